@@ -1,0 +1,62 @@
+// File access: the path test, whole-file reading, and the writer that replaces a file only once
+// its new content is complete. Every file the program writes goes through FileWriter or LogFile,
+// so the tests can make any write fail at a chosen byte.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// True when something (a file or a folder) exists at the path.
+bool FileExists(const std::string& path);
+
+// Reads the file from its start up to, not including, the first `stop` byte (or to its end).
+// Gives false, with a Russian description in `error`, when the file cannot be opened or read.
+bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::string& error);
+
+// A Russian description of a system error number, for the status box.
+std::string SystemErrorText(int errorNumber);
+
+// Writes a file whole or not at all: the bytes go to a temporary file beside the target
+// ("<target>.tmp"), which is synced and renamed over the target by Commit. A writer destroyed
+// without a successful Commit removes its temporary file and leaves the target as it was.
+class FileWriter {
+ public:
+  explicit FileWriter(std::string targetPath);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  bool Open();
+  bool Write(std::string_view bytes);
+  bool Commit();
+  void Discard();
+
+  // Why the last call failed, in Russian ("нет места на диске").
+  const std::string& Error() const { return error_; }
+  const std::string& TargetPath() const { return targetPath_; }
+
+ private:
+  bool Fail(int errorNumber);
+
+  std::string targetPath_;
+  std::string tempPath_;
+  std::FILE* file_ = nullptr;
+  std::int64_t written_ = 0;
+  std::string error_;
+};
+
+// Test hook: the next writes to a file whose name ends with `fileNameEnding` fail once the file
+// holds `failAtByte` bytes, as a full disk would; a writer whose content is shorter than that
+// fails when it is committed. Cleared by ClearWriteFault.
+void InjectWriteFault(std::string fileNameEnding, std::int64_t failAtByte);
+void ClearWriteFault();
+
+namespace file_access_detail {
+// How many of `count` bytes may be written to `path` at `offset` before the injected fault;
+// sets `fails` when the fault hits within them.
+std::size_t AllowedBytes(const std::string& path, std::int64_t offset, std::size_t count,
+                         bool& fails);
+bool CommitFails(const std::string& path);
+}  // namespace file_access_detail

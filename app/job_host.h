@@ -1,0 +1,26 @@
+// The window's side of a running job: where the job's messages go, and how it lets the window
+// handle pending events during long loops. The window implements it with its widgets; tests
+// replace it with a recorder, so every job runs without a window.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JobHost {
+ public:
+  virtual ~JobHost() = default;
+
+  // Shows a message in the status box. With replace the status text becomes the message;
+  // otherwise the message is appended after a carriage return and a line feed.
+  virtual void ShowStatus(std::string_view message, bool replace) = 0;
+
+  // Lets pending window events run (the long loops call it every 500 records).
+  virtual void ProcessPendingEvents() = 0;
+
+  // Puts a new text into the maximum-distance box (the pass search replaces 0 by "10").
+  virtual void ShowMaxDistanceText(std::string_view text) = 0;
+
+  // Replaces the lines of the pass list, in one go, with the given lines.
+  virtual void ShowPassLines(const std::vector<std::string>& lines) = 0;
+};

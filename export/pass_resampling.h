@@ -1,0 +1,36 @@
+// Pass track resampling: parabolas in time fitted by least squares through the track points
+// around a pass, evaluated at every multiple of the step over the 20 seconds of the pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "track/track_point.h"
+
+// One fit of longitude and latitude against the offset F in seconds from the start time:
+// value = a + b F + c F^2. Longitudes are unwrapped near the 180 degree meridian, so they may
+// exceed 180.
+struct TrackFit {
+  double startTime = 0;  // MJD of the first point of the fit
+  double lonA = 0, lonB = 0, lonC = 0;
+  double latA = 0, latB = 0, latC = 0;
+};
+
+struct ResampledPoint {
+  double offset = 0;  // seconds after the start time
+  double time = 0;    // MJD
+  double lon = 0, lat = 0;            // fit of three points (degrees)
+  double checkLon = 0, checkLat = 0;  // fit of four points (degrees)
+};
+
+// Fits the points firstIndex to firstIndex + pointCount - 1 (pointCount 3 or 4) of the track.
+TrackFit FitTrackParabolas(const TrackTable& track, std::int32_t firstIndex, int pointCount);
+
+// The resampled instants of the pass whose closest point is `closestIndex`, at `stepSeconds`.
+// Points closestIndex - 1 to closestIndex + 2 must exist. A negative step gives none.
+std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
+                                         double stepSeconds);
+
+// How many intervals of the step the 20 seconds hold: 20 / step rounded down. Gives false when
+// that count does not fit a 32-bit integer.
+bool ResampleIntervalCount(double stepSeconds, std::int32_t& count);

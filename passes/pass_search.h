@@ -1,0 +1,32 @@
+// Pass search: the closest approaches of the track to the station that lie within the maximum
+// distance, with one line per pass for the pass list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/job_host.h"
+#include "track/track_point.h"
+
+// The passes of the last search, numbered from 1 in track order; each entry is the TrackTable
+// index of a pass's closest point.
+class PassTable {
+ public:
+  std::int32_t PassCount() const { return static_cast<std::int32_t>(entries_.size()); }
+  std::int32_t Entry(std::int32_t passNumber) const { return entries_[passNumber - 1]; }
+  void Clear() { entries_.clear(); }
+  void Append(std::int32_t trackIndex) { entries_.push_back(trackIndex); }
+
+ private:
+  std::vector<std::int32_t> entries_;
+};
+
+// The pass list line of a closest point: day, month, UT time and distance in km.
+std::string PassLine(const TrackPoint& point, double angleDegrees);
+
+// Loads conv.dat from the program folder into `track`, finds the passes into `passes` and shows
+// them through the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
+void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTable& track,
+                PassTable& passes, JobHost& host);

@@ -1,0 +1,60 @@
+// A job host for tests: keeps the status text exactly as the window would, and records every
+// message, every event-processing point and what the job put into the window's boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/job_host.h"
+
+class RecordingJobHost : public JobHost {
+ public:
+  struct Message {
+    std::string text;
+    bool replace;
+  };
+
+  void ShowStatus(std::string_view message, bool replace) override {
+    messages.push_back({std::string(message), replace});
+    if (replace) {
+      statusText = std::string(message);
+    } else {
+      statusText += "\r\n";
+      statusText += message;
+    }
+  }
+  void ProcessPendingEvents() override {
+    ++eventRuns;
+    // The message count at each event run shows where in the job the events ran.
+    eventRunsAtMessage.push_back(messages.size());
+  }
+  void ShowMaxDistanceText(std::string_view text) override {
+    maxDistanceText = std::string(text);
+  }
+  void ShowPassLines(const std::vector<std::string>& lines) override {
+    passLines = lines;
+    ++passListRefills;
+  }
+
+  // The status text split at CR LF.
+  std::vector<std::string> StatusLines() const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = statusText.find("\r\n", start);
+      lines.push_back(statusText.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  std::string statusText;
+  std::vector<Message> messages;
+  int eventRuns = 0;
+  std::vector<std::size_t> eventRunsAtMessage;
+  std::string maxDistanceText;
+  std::vector<std::string> passLines;
+  int passListRefills = 0;
+};

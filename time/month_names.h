@@ -1,0 +1,21 @@
+// Month abbreviations "Jan" to "Dec": the table the pass list and the KML labels print months
+// with, and the lookup the import reads source months with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Index m - 1 holds the abbreviation of month m. Empty until InitMonthNames fills it.
+extern std::array<std::string, 12> MonthNames;
+
+void InitMonthNames();
+
+// The number of the month whose abbreviation is exactly the text, with case ("Jun" gives 6,
+// "JUN" gives 0), or 0 when none is.
+std::int16_t MonthNumber(std::string_view text);
+
+// What a month prints as: its MonthNames entry, or "???" for a month outside 1 to 12, which
+// has none (a track whose source month was not recognised carries month 0).
+std::string_view MonthAbbreviation(int month);

@@ -1,0 +1,27 @@
+// The normalized track file conv.dat: one line per track point, nine fields in 14-column zones,
+// CR LF after every line. The import writes it, LoadTrack reads it back.
+#pragma once
+
+#include <string>
+
+#include "app/job_host.h"
+#include "track/track_point.h"
+
+inline constexpr const char* kTrackFileName = "conv.dat";
+
+// Appends the conv.dat line of the point, with its CR LF, to `out`; gives the end of what was
+// written. `out` needs room for kMaxTrackLineLength characters.
+inline constexpr int kMaxTrackLineLength = 9 * 420;
+char* AppendTrackLine(char* out, const TrackPoint& point);
+
+// What LoadTrack found.
+enum class LoadOutcome {
+  kLoaded,    // the whole file is in the table
+  kMissing,   // no conv.dat: its two messages shown, the table unchanged
+  kFailed,    // unreadable file or bad text: a message shown, the table holds the complete
+              // points before the fault
+};
+
+// Reads programFolder + "conv.dat" into the table, reporting through the host and letting
+// pending events run every 500 points.
+LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHost& host);

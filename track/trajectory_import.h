@@ -1,0 +1,13 @@
+// Source trajectory import: finds the records of a source ground-track text by the colons of
+// their time stamps, checks the time step of the first two records, and writes conv.dat.
+#pragma once
+
+#include <string>
+
+#include "app/job_host.h"
+
+// Converts the source file at `sourcePath` into `programFolder` + "conv.dat", reporting through
+// the host. conv.dat is replaced only by a complete new file; on every refusal or failure the
+// previous one stays byte for byte. `programFolder` ends with "/".
+void ConvertTrajectory(const std::string& sourcePath, const std::string& programFolder,
+                       JobHost& host);
