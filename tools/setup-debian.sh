@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Velmora needs on Debian 12, skipping what is there.
+set -euo pipefail
+
+packages=(
+  g++ cmake make            # the compiler and the build
+  qt6-base-dev              # the window (Qt 6 Widgets)
+  libgtest-dev libgmock-dev # the tests
+  fonts-dejavu-core         # a font with Cyrillic, for the Russian texts of the window
+  xvfb xdotool x11-utils    # the end-to-end test clicks the real window in a virtual X server
+  gdal-bin                  # ogrinfo reads the KML files back in the tests
+  clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
