@@ -1,0 +1,118 @@
+// The program's one window, Form1: the station's settings, the source file list, the three
+// commands, the pass list and the status box. The window owns the state the jobs share and is
+// their host: the jobs report through it and let its events run during their long loops.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/job_host.h"
+#include "app/log_file.h"
+#include "passes/pass_search.h"
+#include "track/track_point.h"
+
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// What the window and its jobs share from load to unload.
+struct WindowState {
+  std::string ProgramFolder;  // every file of the program lives here; ends with "/"
+  std::string SettingsPath;   // ProgramFolder + "tervane.ini"
+  LogFile Log;                // ProgramFolder + "log.dat", emptied at load
+  AppSettings Settings;
+  TrackTable Track;
+  PassTable Passes;
+  std::string SourceFilePath;          // set by a click in the file list; empty before
+  std::int32_t SelectedPassNumber = 0;  // 1-based line of the pass list last clicked; 0 before
+};
+
+class Form1 : public QWidget, public JobHost {
+ public:
+  // The folder of the program's executable, with a trailing "/".
+  static std::string ExecutableFolder();
+
+  // Builds the window and runs its load: the file list, the log, the settings and the month
+  // names. Tests give a folder of their own in place of the executable's.
+  explicit Form1(const std::string& programFolder = ExecutableFolder(), QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // JobHost: how the jobs reach the window.
+  void ShowStatus(std::string_view message, bool replace) override;
+  void ProcessPendingEvents() override;
+  void ShowMaxDistanceText(std::string_view text) override;
+  void ShowPassLines(const std::vector<std::string>& lines) override;
+
+  // Runs one job to its end with the three commands disabled, so that a click handled while the
+  // job lets events run cannot start a second job inside it. An exception that escapes the job
+  // ends it with a message in the status box; the commands come back in every case.
+  void RunJob(const std::function<void()>& job);
+  bool JobRunning() const { return jobRunning_; }
+
+  // The status text exactly as the jobs built it, lines joined by a carriage return and a line
+  // feed.
+  const std::string& StatusText() const { return statusText_; }
+  const WindowState& State() const { return state_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class JobGuard;
+
+  void CreateControls();
+  void SetTabOrder();
+  void ConnectControls();
+  void Load();
+  void Unload();
+
+  // Puts a text into one of the four setting boxes and runs its change handling, as typing does.
+  void PutBoxText(QLineEdit* box, const std::string& text);
+  void BoxTextChanged(QLineEdit* box);
+
+  void FileListClicked();
+  void PassListClicked();
+  void FileListChosen();
+  void PassListChosen();
+
+  void ConvertSourceFile();  // Command1
+  void SearchPasses();       // Command2
+  void ExportSelectedPass(); // Command3
+
+  bool ExportAllowed() const;
+  void RefreshStatusBox();
+
+  WindowState state_;
+  std::string statusText_;
+  bool jobRunning_ = false;
+  bool closeRequested_ = false;
+  bool unloaded_ = false;
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* txtd = nullptr;
+  QLineEdit* txts = nullptr;
+  QLineEdit* txtlat = nullptr;
+  QLineEdit* txtLon = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QListWidget* File1 = nullptr;
+  QListWidget* List1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPlainTextEdit* txtcom = nullptr;
+};

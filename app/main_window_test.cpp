@@ -1,0 +1,484 @@
+// The main window driven as a user drives it: widgets found by their names, typed into and
+// clicked, with a temporary folder standing in for the program folder.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// Nine numbers of a conv.dat line in its 14-column zones.
+std::string TrackLine(int day, int month, int hour, int minute, double second, double lon,
+                      double lat) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%-14d%-14d%-14d%-14d%-14d%-14.3f%-14.4f%-14.4f%.3f\r\n", day,
+                month, 2012, hour, minute, second, lon, lat, 100.0);
+  return line;
+}
+
+// A track on the meridian of the station (at 0, 0) every 10 seconds from 1 June 00:00:00, with
+// latitudes in tenths of a degree; each minimum is a pass.
+std::string Track(const std::vector<int>& tenthsOfDegree) {
+  std::string text;
+  int seconds = 0;
+  for (int tenths : tenthsOfDegree) {
+    text += TrackLine(1, 6, 0, seconds / 60, seconds % 60, 0.0, tenths / 10.0);
+    seconds += 10;
+  }
+  return text;
+}
+const std::vector<int> kOnePass = {3, 2, 1, 0, 1, 2, 3};  // closest at 00:00:30
+const std::vector<int> kTwoPasses = {3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3};  // and at 00:01:30
+
+// A source track: a header of 100 characters, then records 10 seconds apart, lines ending with
+// a line feed alone.
+std::string SourceTrack(int records) {
+  std::string text(100, '#');
+  for (int i = 0; i < records; ++i) {
+    char line[100];
+    std::snprintf(line, sizeof line, "\n 5 Jun 2012 08:20:%02d.000    55.1234    37.5678   500.000",
+                  i * 10);
+    text += line;
+  }
+  return text;
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() != nullptr) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the test program
+  }
+
+  Form1& Start() {
+    window_ = std::make_unique<Form1>(folder_.Path());
+    return *window_;
+  }
+  Form1& StartShown() {
+    Start();
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+  }
+
+  template <typename Control>
+  Control* Find(const char* name) {
+    auto* control = window_->findChild<Control*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QString Text(const char* box) { return Find<QLineEdit>(box)->text(); }
+
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  void ClickLine(const char* list, int row) {
+    QListWidget* widget = Find<QListWidget>(list);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      widget->visualItemRect(widget->item(row)).center());
+  }
+  void DoubleClickLine(const char* list, int row) {
+    QListWidget* widget = Find<QListWidget>(list);
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
+                       widget->visualItemRect(widget->item(row)).center());
+  }
+  std::vector<std::string> Lines(const char* list) {
+    std::vector<std::string> lines;
+    QListWidget* widget = Find<QListWidget>(list);
+    for (int row = 0; row < widget->count(); ++row) {
+      lines.push_back(widget->item(row)->text().toStdString());
+    }
+    return lines;
+  }
+  std::vector<std::string> KmlFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      if (entry.path().extension() == ".kml") names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<Form1> window_;
+};
+
+TEST_F(WindowTest, FirstStartShowsDefaultsAndClosingWritesThem) {
+  folder_.Write("log.dat", "lines of an earlier run\r\n");
+  Form1& window = Start();
+
+  EXPECT_EQ(Text("txtd"), "100");
+  EXPECT_EQ(Text("txts"), "1.0");
+  EXPECT_EQ(Text("txtlat"), "0.0");
+  EXPECT_EQ(Text("txtLon"), "0.0");
+  const AppSettings& settings = window.State().Settings;
+  EXPECT_EQ(settings.MaxDist, 100);
+  EXPECT_EQ(settings.StepInt, 1);
+  EXPECT_EQ(settings.Latitude, 0);
+  EXPECT_EQ(settings.Longitude, 0);
+  EXPECT_EQ(window.StatusText(), " ");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText(), " ");
+  EXPECT_EQ(folder_.Read("log.dat"), "");
+
+  window.close();
+  EXPECT_EQ(folder_.Read("tervane.ini"),
+            "[Par]\r\nMaxDist= 100\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= 0\r\n");
+  EXPECT_EQ(folder_.Read("log.dat"), "");
+}
+
+TEST_F(WindowTest, SettingsOfAnEarlierRunAreShownAndWrittenBackInPlace) {
+  folder_.Write("tervane.ini",
+                "; station settings\r\n[Other]\r\nMaxDist=7\r\n\r\n[Par]\r\nMaxDist=250\r\n"
+                "; edited by hand\r\nStepInt=0,5\r\nLatitude= 55,5\r\nLongitude=-37.25\r\n");
+  Form1& window = Start();
+
+  EXPECT_EQ(Text("txtd"), "250");
+  EXPECT_EQ(Text("txts"), "0,5");
+  EXPECT_EQ(Text("txtlat"), " 55,5");
+  EXPECT_EQ(Text("txtLon"), "-37.25");
+  EXPECT_EQ(window.State().Settings.Latitude, 55.5);
+
+  window.close();
+  EXPECT_EQ(folder_.Read("tervane.ini"),
+            "; station settings\r\n[Other]\r\nMaxDist=7\r\n\r\n[Par]\r\nMaxDist= 250\r\n"
+            "; edited by hand\r\nStepInt= .5\r\nLatitude= 55.5\r\nLongitude=-37.25\r\n");
+}
+
+TEST_F(WindowTest, TypedTextSetsItsSettingAndStaysAsTyped) {
+  const struct {
+    const char* box;
+    const char* typed;
+    double AppSettings::*field;
+    double expected;
+  } cases[] = {
+      {"txtlat", "55,5", &AppSettings::Latitude, 55.5},
+      {"txtLon", "1,5.5", &AppSettings::Longitude, 1.5},  // the second point ends the number
+      {"txtd", "abc", &AppSettings::MaxDist, 0},
+      {"txts", "", &AppSettings::StepInt, 0},
+      {"txts", "0.25", &AppSettings::StepInt, 0.25},
+      {"txtd", "-2,5e1", &AppSettings::MaxDist, -25},
+  };
+  Form1& window = Start();
+  for (const auto& c : cases) {
+    QLineEdit* box = Find<QLineEdit>(c.box);
+    box->clear();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    EXPECT_EQ(window.State().Settings.*c.field, c.expected) << c.box << " " << c.typed;
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << c.box;
+  }
+  // Each box feeds its own field only.
+  EXPECT_EQ(window.State().Settings.Latitude, 55.5);
+  EXPECT_EQ(window.State().Settings.Longitude, 1.5);
+}
+
+TEST_F(WindowTest, ClosingWritesTheValuesWorkedWithNotTheTexts) {
+  Form1& window = Start();
+  Find<QLineEdit>("txtd")->clear();
+  QTest::keyClicks(Find<QLineEdit>("txtd"), "abc");
+  QTest::keyClicks(Find<QLineEdit>("txtlat"), "5");  // "0.05"
+  window.close();
+  EXPECT_EQ(folder_.Read("tervane.ini"),
+            "[Par]\r\nMaxDist= 0\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= .05\r\n");
+}
+
+TEST_F(WindowTest, StatusMessagesReplaceOrAppendOnNewLines) {
+  Form1& window = Start();
+  window.ShowStatus("A", true);
+  window.ShowStatus("B", false);
+  window.ShowStatus("Файл 22_06_14_35_20.kml cоздан", false);
+  EXPECT_EQ(window.StatusText(), "A\r\nB\r\nФайл 22_06_14_35_20.kml cоздан");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
+            "A\nB\nФайл 22_06_14_35_20.kml cоздан");
+  window.ShowStatus("C", true);
+  EXPECT_EQ(window.StatusText(), "C");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText(), "C");
+}
+
+TEST_F(WindowTest, LogThatCannotBeCreatedIsReportedAndTheWindowStillLoads) {
+  std::filesystem::create_directory(folder_.File("log.dat"));
+  Form1& window = Start();
+  EXPECT_EQ(window.StatusText(), "Не удалось создать файл log.dat: это папка, а не файл");
+  EXPECT_EQ(Text("txtd"), "100");
+  window.close();
+  EXPECT_TRUE(folder_.Exists("tervane.ini"));
+}
+
+TEST_F(WindowTest, ControlsStandAtTheirPlaces) {
+  const struct {
+    const char* name;
+    const char* parent;
+    QRect place;
+    const char* caption;  // nullptr for the boxes and lists
+    bool bold;
+  } controls[] = {
+      {"Label2", "Form1", {8, 16, 137, 17}, "Максимальное расст [км]", false},
+      {"txtd", "Form1", {24, 40, 97, 19}, nullptr, false},
+      {"Label3", "Form1", {16, 72, 137, 17}, "Шаг интерполяции [сек]", false},
+      {"txts", "Form1", {24, 96, 97, 19}, nullptr, false},
+      {"Frame1", "Form1", {8, 144, 145, 97}, "Наблюдатель", true},
+      {"Label4", "Frame1", {8, 24, 49, 17}, "Широта", false},
+      {"txtlat", "Frame1", {64, 24, 73, 19}, nullptr, false},
+      {"Label6", "Frame1", {8, 56, 49, 17}, "Долгота", false},
+      {"txtLon", "Frame1", {64, 56, 73, 19}, nullptr, false},
+      {"Label1", "Form1", {168, 8, 153, 17}, "Выбор файла", true},
+      {"File1", "Form1", {160, 32, 201, 80}, nullptr, false},
+      {"Command1", "Form1", {160, 120, 201, 33}, "Конвертировать файл", false},
+      {"Command2", "Form1", {160, 160, 201, 33}, "Проверить прохождения", false},
+      {"txtcom", "Form1", {160, 200, 209, 97}, nullptr, false},
+      {"Label5", "Form1", {376, 8, 145, 17}, "Прохождения", true},
+      {"List1", "Form1", {368, 32, 185, 223}, nullptr, false},
+      {"Command3", "Form1", {384, 264, 169, 25}, "KML", false},
+  };
+  Form1& window = StartShown();
+  EXPECT_EQ(window.windowTitle(), "Velmora  ver 22.06.2012");
+  EXPECT_EQ(window.size(), QSize(565, 311));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+
+  for (const auto& c : controls) {
+    QWidget* control = Find<QWidget>(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), c.parent) << c.name;
+    EXPECT_EQ(control->geometry(), c.place) << c.name;
+    EXPECT_EQ(control->font().bold(), c.bold) << c.name;
+    if (c.caption == nullptr) continue;
+    QString caption;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      caption = label->text();
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(caption), label->width())
+          << c.name << " cuts its caption";
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) caption = button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) caption = frame->title();
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.name;
+  }
+  auto* status = Find<QPlainTextEdit>("txtcom");
+  EXPECT_TRUE(status->isReadOnly());
+  EXPECT_EQ(status->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(WindowTest, TabKeyGoesRoundTheControlsInWorkingOrder) {
+  Form1& window = StartShown();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtd");
+
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"txts", "txtlat", "txtLon", "File1", "Command1",
+                                               "Command2", "List1", "Command3", "txtd"}));
+}
+
+TEST_F(WindowTest, FileListShowsTheSourceFilesAndAClickChoosesOne) {
+  folder_.Write("b.txt", "");
+  folder_.Write("a.txt", "");
+  folder_.Write("C.TXT", "");
+  folder_.Write("conv.dat", "");
+  folder_.Write("notes.txt.bak", "");
+  Form1& window = StartShown();
+  EXPECT_EQ(Lines("File1"), (std::vector<std::string>{"a.txt", "b.txt", "C.TXT"}));
+  EXPECT_EQ(window.State().SourceFilePath, "");
+
+  ClickLine("File1", 1);
+  EXPECT_EQ(window.State().SourceFilePath, folder_.File("b.txt"));
+}
+
+TEST_F(WindowTest, CommandsWithNothingChosenDoNothing) {
+  folder_.Write("track.txt", SourceTrack(3));
+  folder_.Write("conv.dat", Track(kOnePass));
+  Form1& window = StartShown();
+
+  Click("Command1");  // no source file clicked yet
+  EXPECT_EQ(window.StatusText(), " ");
+  EXPECT_EQ(folder_.Read("conv.dat"), Track(kOnePass));
+
+  Click("Command3");  // no search yet
+  EXPECT_EQ(window.StatusText(), " ");
+  EXPECT_TRUE(KmlFiles().empty());
+
+  // A search that finds nothing leaves nothing to export either.
+  folder_.Write("conv.dat", Track({3, 2, 1, 2, 3}));
+  Find<QLineEdit>("txtd")->setText("1");
+  Click("Command2");
+  EXPECT_EQ(window.State().Passes.PassCount(), 0);
+  const std::string afterSearch = window.StatusText();
+  Click("Command3");
+  EXPECT_EQ(window.StatusText(), afterSearch);
+  EXPECT_TRUE(KmlFiles().empty());
+}
+
+TEST_F(WindowTest, ConvertCommandWritesTheTrackOfTheChosenFile) {
+  folder_.Write("track.txt", SourceTrack(3));
+  Form1& window = StartShown();
+  ClickLine("File1", 0);
+  Click("Command1");
+  EXPECT_EQ(window.StatusText(),
+            "Запись файла в нормальный вид\r\nКоличество записей= 3\r\nФайл conv.dat записан");
+  EXPECT_EQ(LineCount(folder_.Read("conv.dat")), 3);
+  EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
+}
+
+TEST_F(WindowTest, SearchListsThePassesAndExportWritesTheChosenOne) {
+  folder_.Write("conv.dat", Track(kOnePass));
+  Form1& window = StartShown();
+  Click("Command2");
+  EXPECT_EQ(window.StatusText(),
+            "Количество записей= 7\r\nКоличество прохождений= 1\r\nВыберите прохождение");
+  EXPECT_EQ(Lines("List1"), (std::vector<std::string>{"01 Jun  UT 00:00:30.000  r=0.00"}));
+
+  // Before a line is clicked the export gets pass 0: no file, only a zero step becomes 1.
+  QLineEdit* step = Find<QLineEdit>("txts");
+  step->setText("0");
+  Click("Command3");
+  EXPECT_TRUE(KmlFiles().empty());
+  EXPECT_EQ(window.State().Settings.StepInt, 1);
+  EXPECT_EQ(step->text(), "0");
+
+  ClickLine("List1", 0);
+  EXPECT_EQ(window.State().SelectedPassNumber, 1);
+  Click("Command3");
+  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
+  EXPECT_EQ(window.StatusText(),
+            "Файл 01_06_00_00_30.kml cоздан\r\nБлижайшая точка 01 Jun 00:00:30.000\r\n"
+            "Расст= 0.000 км");
+  EXPECT_EQ(LineCount(folder_.Read("log.dat")), 21);  // 20 seconds at a step of 1
+}
+
+TEST_F(WindowTest, ChosenPassNumberOutlivesANewSearch) {
+  folder_.Write("conv.dat", Track(kTwoPasses));
+  Form1& window = StartShown();
+  Click("Command2");
+  ASSERT_EQ(Lines("List1").size(), 2u);
+  ClickLine("List1", 1);
+  EXPECT_EQ(window.State().SelectedPassNumber, 2);
+
+  // Fewer passes now: pass 2 is no longer listed, so the export does nothing.
+  folder_.Write("conv.dat", Track(kOnePass));
+  Click("Command2");
+  EXPECT_EQ(window.State().SelectedPassNumber, 2);
+  EXPECT_TRUE(Find<QListWidget>("List1")->selectedItems().isEmpty());
+  const std::string afterSearch = window.StatusText();
+  Click("Command3");
+  EXPECT_EQ(window.StatusText(), afterSearch);
+  EXPECT_TRUE(KmlFiles().empty());
+
+  // Enough passes again: the number still chosen is exported.
+  folder_.Write("conv.dat", Track(kTwoPasses));
+  Click("Command2");
+  Click("Command3");
+  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_01_30.kml"}));
+}
+
+TEST_F(WindowTest, RefillingThePassListKeepsTheChosenNumber) {
+  Form1& window = StartShown();
+  window.ShowPassLines({"p1", "p2", "p3", "p4", "p5"});
+  ClickLine("List1", 3);
+  EXPECT_EQ(window.State().SelectedPassNumber, 4);
+  window.ShowPassLines({"q1", "q2", "q3"});
+  EXPECT_EQ(Lines("List1"), (std::vector<std::string>{"q1", "q2", "q3"}));
+  EXPECT_EQ(window.State().SelectedPassNumber, 4);
+  ClickLine("List1", 0);
+  EXPECT_EQ(window.State().SelectedPassNumber, 1);
+}
+
+TEST_F(WindowTest, DoubleClickOrEnterOnALineRunsItsCommand) {
+  folder_.Write("track.txt", SourceTrack(7));
+  Form1& window = StartShown();
+  DoubleClickLine("File1", 0);
+  EXPECT_EQ(window.State().SourceFilePath, folder_.File("track.txt"));
+  EXPECT_EQ(window.StatusText(),
+            "Запись файла в нормальный вид\r\nКоличество записей= 7\r\nФайл conv.dat записан");
+
+  folder_.Write("conv.dat", Track(kOnePass));
+  Click("Command2");
+  DoubleClickLine("List1", 0);
+  EXPECT_EQ(window.State().SelectedPassNumber, 1);
+  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
+
+  // Enter on the current line works as the double click.
+  std::filesystem::remove(folder_.File("01_06_00_00_30.kml"));
+  QListWidget* passes = Find<QListWidget>("List1");
+  passes->setFocus();
+  QTest::keyClick(passes, Qt::Key_Return);
+  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
+}
+
+TEST_F(WindowTest, ClicksWhileAJobLetsEventsRunStartNoSecondJob) {
+  folder_.Write("track.txt", SourceTrack(3));
+  Form1& window = StartShown();
+  bool clickedDuringJob = false;
+  window.RunJob([&] {
+    window.ShowStatus("first job", true);
+    EXPECT_FALSE(Find<QPushButton>("Command2")->isEnabled());
+    QTimer::singleShot(0, &window, [&] {
+      Click("Command2");  // would show "Файл не сконвертирован"
+      DoubleClickLine("File1", 0);  // would convert track.txt
+      clickedDuringJob = true;
+    });
+    window.ProcessPendingEvents();
+  });
+  EXPECT_TRUE(clickedDuringJob);
+  EXPECT_EQ(window.StatusText(), "first job");
+  EXPECT_FALSE(folder_.Exists("conv.dat"));
+
+  // Once the job has ended the same click works.
+  for (const char* button : {"Command1", "Command2", "Command3"}) {
+    EXPECT_TRUE(Find<QPushButton>(button)->isEnabled()) << button;
+  }
+  Click("Command2");
+  EXPECT_EQ(window.StatusText(), "Файл не сконвертирован");
+}
+
+TEST_F(WindowTest, JobEndedByAnExceptionGivesTheCommandsBack) {
+  Form1& window = StartShown();
+  window.RunJob([&] {
+    window.ShowStatus("Чтение файла conv.dat", true);
+    throw std::runtime_error("std::length_error");
+  });
+  EXPECT_EQ(window.StatusText(), "Чтение файла conv.dat\r\nРабота прервана: std::length_error");
+  EXPECT_FALSE(window.JobRunning());
+  for (const char* button : {"Command1", "Command2", "Command3"}) {
+    EXPECT_TRUE(Find<QPushButton>(button)->isEnabled()) << button;
+  }
+}
+
+TEST_F(WindowTest, ClosingDuringAJobWaitsForItsEnd) {
+  Form1& window = StartShown();
+  window.RunJob([&] {
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(folder_.Exists("tervane.ini"));
+  });
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(folder_.Exists("tervane.ini"));
+}
+
+}  // namespace
