@@ -45,5 +45,12 @@ char* FormatNumberInto(char* out, double value, NumberPattern pattern);
 char* FormatNumberInto(char* out, float value, NumberPattern pattern);
 char* FormatNumberInto(char* out, int value, NumberPattern pattern);
 
+namespace number_text_detail {
+// The patterned writing without its exact shortcut, digit by digit from the printed decimal;
+// FormatNumberInto must give the same text. For the tests.
+char* FormatNumberSlow(char* out, double value, NumberPattern pattern);
+char* FormatNumberSlow(char* out, float value, NumberPattern pattern);
+}  // namespace number_text_detail
+
 // The text with every "," replaced by ".", so that typed numbers accept either decimal mark.
 std::string ToDotDecimal(std::string_view text);
