@@ -1,0 +1,269 @@
+// velmora-bench: times the three jobs of the window on a generated track, through the same calls
+// the window makes, and reports the medians and the peak memory of the process.
+//   velmora-bench [--days N] [--runs K] [--lat DEG] [--lon DEG] [--seed S] [--start YYYY-MM-DD]
+// The track is written into a fresh temporary program folder, which is removed at the end.
+// Runs after the first find the files in the page cache, so the figures are of a warm cache.
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/job_host.h"
+#include "app/log_file.h"
+#include "bench/track_generator.h"
+#include "export/kml_export.h"
+#include "passes/pass_search.h"
+#include "time/month_names.h"
+#include "track/track_file.h"
+#include "track/track_point.h"
+#include "track/trajectory_import.h"
+
+namespace {
+
+constexpr double kMaxDistanceKm = 100;
+constexpr double kExportStepSeconds = 0.1;
+constexpr const char* kSourceName = "track.txt";
+constexpr const char* kLogName = "log.dat";
+constexpr std::string_view kConvertedMessage = "Файл conv.dat записан";
+
+struct Options {
+  int days = 365;
+  int runs = 5;
+  double latitude = 55.7;   // station (degrees)
+  double longitude = 37.6;  // station (degrees)
+  trackgen::TrackSpec track;
+};
+
+// A window that shows nothing; it keeps the last message so that a failed job is noticed.
+class QuietJobHost : public JobHost {
+ public:
+  void ShowStatus(std::string_view message, bool) override { lastMessage_ = message; }
+  void ProcessPendingEvents() override {}
+  void ShowMaxDistanceText(std::string_view) override {}
+  void ShowPassLines(const std::vector<std::string>&) override {}
+  const std::string& LastMessage() const { return lastMessage_; }
+
+ private:
+  std::string lastMessage_;
+};
+
+// A fresh folder under the system's temporary folder, removed with its files at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot create a temporary folder");
+    }
+    root_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string Path() const { return root_.string() + "/"; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: velmora-bench [--days N] [--runs K] [--lat DEG] [--lon DEG] [--seed S]"
+               " [--start YYYY-MM-DD]\n");
+}
+
+bool ParseWhole(const std::string& text, long long low, long long high, long long& value) {
+  std::size_t used = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size() && value >= low && value <= high;
+}
+
+bool ParseDegrees(const std::string& text, double limit, double& value) {
+  std::size_t used = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size() && value >= -limit && value <= limit;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return false;
+    const std::string_view option = argv[i];
+    const std::string value = argv[i + 1];
+    long long whole = 0;
+    bool understood = false;
+    if (option == "--days") {
+      understood = ParseWhole(value, 1, 100000, whole);
+      options.days = static_cast<int>(whole);
+    } else if (option == "--runs") {
+      understood = ParseWhole(value, 1, 1000, whole);
+      options.runs = static_cast<int>(whole);
+    } else if (option == "--seed") {
+      understood = ParseWhole(value, 0, 0x7fffffffffffffffLL, whole);
+      options.track.seed = static_cast<std::uint64_t>(whole);
+    } else if (option == "--start") {
+      understood = trackgen::ParseStartDate(value, options.track);
+    } else if (option == "--lat") {
+      understood = ParseDegrees(value, 90, options.latitude);
+    } else if (option == "--lon") {
+      understood = ParseDegrees(value, 180, options.longitude);
+    }
+    if (!understood) {
+      std::fprintf(stderr, "velmora-bench: bad option %s %s\n", argv[i], value.c_str());
+      return false;
+    }
+  }
+  options.track.days = options.days;
+  return true;
+}
+
+// Wall-clock seconds of each of `runs` calls of the job.
+std::vector<double> TimeRuns(int runs, const char* name, const std::function<void()>& job) {
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    job();
+    const auto end = std::chrono::steady_clock::now();
+    seconds.push_back(std::chrono::duration<double>(end - start).count());
+    std::fprintf(stderr, "  %s run %d: %.6f s\n", name, run + 1, seconds.back());
+  }
+  return seconds;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The placemarks of the KML files in the folder (there is one after exporting one pass).
+long long CountPlacemarks(const std::string& folder) {
+  long long count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".kml") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = text.find("<Placemark>"); at != std::string::npos;
+         at = text.find("<Placemark>", at + 1)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+double PeakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB on Linux
+}
+
+int Run(const Options& options) {
+  InitMonthNames();  // as the window does when it loads
+  ScratchFolder scratch;
+  const std::string folder = scratch.Path();
+  const std::string sourcePath = folder + kSourceName;
+
+  std::uint64_t sourceBytes = 0;
+  std::string error;
+  if (!trackgen::WriteTrackFile(options.track, sourcePath, sourceBytes, error)) {
+    std::fprintf(stderr, "velmora-bench: %s\n", error.c_str());
+    return 1;
+  }
+  const long long records = static_cast<long long>(options.days) * trackgen::kRecordsPerDay;
+  std::fprintf(stderr, "generated %lld records, %llu bytes in %s\n", records,
+               static_cast<unsigned long long>(sourceBytes), sourcePath.c_str());
+
+  QuietJobHost host;
+  const double convertSeconds = Median(
+      TimeRuns(options.runs, "convert", [&] { ConvertTrajectory(sourcePath, folder, host); }));
+  if (host.LastMessage() != kConvertedMessage) {
+    std::fprintf(stderr, "velmora-bench: the conversion failed: %s\n", host.LastMessage().c_str());
+    return 1;
+  }
+  std::printf("convert records=%lld bytes=%llu seconds=%.6f records_per_s=%.0f\n", records,
+              static_cast<unsigned long long>(sourceBytes), convertSeconds,
+              static_cast<double>(records) / convertSeconds);
+  std::fflush(stdout);
+
+  AppSettings settings;
+  settings.MaxDist = kMaxDistanceKm;
+  settings.StepInt = kExportStepSeconds;
+  settings.Latitude = options.latitude;
+  settings.Longitude = options.longitude;
+  TrackTable track;
+  PassTable passes;
+  const double searchSeconds = Median(
+      TimeRuns(options.runs, "search", [&] { FindPasses(folder, settings, track, passes, host); }));
+  if (track.TrackCount() != records) {
+    std::fprintf(stderr, "velmora-bench: the search loaded %d of %lld records: %s\n",
+                 track.TrackCount(), records, host.LastMessage().c_str());
+    return 1;
+  }
+  std::printf("search records=%d passes=%d seconds=%.6f records_per_s=%.0f\n", track.TrackCount(),
+              passes.PassCount(), searchSeconds,
+              static_cast<double>(track.TrackCount()) / searchSeconds);
+  std::fflush(stdout);
+
+  if (passes.PassCount() == 0) {
+    std::fprintf(stderr,
+                 "velmora-bench: no pass within %.0f km of the station; nothing to export\n",
+                 kMaxDistanceKm);
+    return 1;
+  }
+  LogFile log;
+  if (!log.Open(folder + kLogName)) {
+    std::fprintf(stderr, "velmora-bench: %s\n", log.Error().c_str());
+    return 1;
+  }
+  const double exportSeconds = Median(TimeRuns(options.runs, "export", [&] {
+    ExportPassKml(1, folder, settings, track, passes, log, host);
+  }));
+  log.Close();
+  std::printf("export points=%lld seconds=%.6f\n", CountPlacemarks(folder), exportSeconds);
+
+  const double budgetMiB =
+      (static_cast<double>(sourceBytes) + 48.0 * static_cast<double>(records)) / (1024 * 1024) + 64;
+  std::printf("peak_rss_mb=%.1f\n", PeakResidentMiB());
+  std::fprintf(stderr, "memory budget (source + 48 B a record + 64 MiB): %.1f MiB\n", budgetMiB);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    PrintUsage();
+    return 2;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "velmora-bench: %s\n", fault.what());
+    return 1;
+  }
+}
