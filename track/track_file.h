@@ -2,6 +2,7 @@
 // CR LF after every line. The import writes it, LoadTrack reads it back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/job_host.h"
@@ -21,6 +22,9 @@ enum class LoadOutcome {
   kFailed,    // unreadable file or bad text: a message shown, the table holds the complete
               // points before the fault
 };
+
+// LoadTrack reads conv.dat in chunks of this many bytes, never the whole file at once.
+inline constexpr std::size_t kTrackReadChunk = std::size_t{4} << 20;
 
 // Reads programFolder + "conv.dat" into the table, reporting through the host and letting
 // pending events run every 500 points.

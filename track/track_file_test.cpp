@@ -1,1 +1,275 @@
-// placeholder: being written
+// Tests of the normalized track file: the column layout of a line, and the loader with its
+// separators, chunk ends, faults and event processing.
+#include "track/track_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/number_text.h"
+#include "support/recording_job_host.h"
+#include "support/temp_folder.h"
+#include "track/trajectory_import.h"
+
+namespace {
+
+std::string Describe(const TrackPoint& p) {
+  std::ostringstream out;
+  out.precision(17);
+  out << p.Day << " " << p.Month << " " << p.Year << " " << p.Hour << " " << p.Minute << " "
+      << p.Second << " " << p.Lon << " " << p.Lat << " " << p.Aux;
+  return out.str();
+}
+
+bool Same(const TrackPoint& a, const TrackPoint& b) { return Describe(a) == Describe(b); }
+
+std::string Line(const TrackPoint& point) {
+  char buffer[kMaxTrackLineLength];
+  return std::string(buffer, AppendTrackLine(buffer, point));
+}
+
+// The point of the example line of the layout.
+const TrackPoint kExample{1, 6, 2012, 0, 0, 10.0f, -170.0, 60.0, 100.0};
+const std::string kExampleLine =
+    "1             6             2012          0             0             10.000        "
+    "-170.0000     60.0000       100.000\r\n";
+
+TEST(TrackLineTest, FieldsStartAtTheNextZoneThatLeavesABlank) {
+  struct Case {
+    TrackPoint point;
+    std::string line;  // laid out by hand
+  };
+  const Case cases[] = {
+      {kExample, kExampleLine},
+      // A 16-character longitude pushes the latitude to column 113; the 13-character latitude
+      // leaves one blank before column 127.
+      {{-32768, 0, 32767, 23, 59, 0.5f, -1234567890.5, 12345678.1234, -0.25},
+       "-32768        0             32767         23            59            0.500         "
+       "-1234567890.5000            12345678.1234 -0.250\r\n"},
+      // A 14-character field leaves no blank before the next zone, so the next field skips it.
+      {{31, 12, 2012, 0, 0, 59.999f, 0.0, -12345678.1234, 1234567890123.5},
+       "31            12            2012          0             0             59.999        "
+       "0.0000        -12345678.1234              1234567890123.500\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Line(c.point), c.line) << Describe(c.point);
+}
+
+class LoadTrackTest : public testing::Test {
+ protected:
+  LoadOutcome Load(const std::string& text) {
+    folder_.Write("conv.dat", text);
+    return LoadTrack(folder_.Path(), table_, host_);
+  }
+
+  TempFolder folder_;
+  TrackTable table_;
+  RecordingJobHost host_;
+};
+
+TEST_F(LoadTrackTest, SameNumbersLoadWhateverTheirLayout) {
+  const std::string layouts[] = {
+      kExampleLine,
+      "1 6 2012 0 0 10.000 -170.0000 60.0000 100.000\r\n",
+      "1,6,2012,0,0,10.000,-170.0000,60.0000,100.000\r\n",
+      "1, 6 ,2012,\t0 , 0,10.000 ,-170.0000,60.0000,100.000,\n",
+      "1 6 2012\r\n0 0 10.000\r\n-170.0000\r\n60.0000 100.000\r\n",
+      "1 6 2012\n0 0 10.000\n-170.0000 60.0000 100.000",
+      "1 6 2012\r0 0 10.000\r-170.0000 60.0000 100.000\r",
+      // Other forms of the same values go through the general number reader.
+      "1.0 6.00 2.012e3 -0 0e5 1E1 -1.7e2 6e1 1000e-1\r\n",
+      // Blank lines and trailing blanks left by a hand edit.
+      "\r\n  " + kExampleLine + "   \r\n\r\n  \n\t\r\n",
+  };
+  for (const std::string& text : layouts) {
+    TrackTable table;
+    RecordingJobHost host;
+    folder_.Write("conv.dat", text);
+    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kLoaded) << text;
+    ASSERT_EQ(table.TrackCount(), 1) << text;
+    EXPECT_TRUE(Same(table.Point(1), kExample)) << text << " gave " << Describe(table.Point(1));
+    EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Чтение файла conv.dat"}) << text;
+  }
+}
+
+TEST_F(LoadTrackTest, NumbersReadAsTheGeneralReaderReadsThem) {
+  // Plain decimals are read by a quicker path; it must give the same doubles.
+  const char* tokens[] = {"0.1",       "-0.0001",          "123456789.123456",
+                          "0.30000000000000004", "9007199254740993", "12345678901234567890",
+                          "1234567.12345678901234567", "-170.5678", "0.000"};
+  for (const char* token : tokens) {
+    double expected = 0;
+    ASSERT_TRUE(ParseNumberToken(token, expected)) << token;
+    ASSERT_EQ(Load(std::string("1 6 2012 0 0 10.000 ") + token + " 60 100\r\n"),
+              LoadOutcome::kLoaded)
+        << token;
+    EXPECT_EQ(table_.Point(1).Lon, expected) << token;
+  }
+}
+
+TEST_F(LoadTrackTest, WholeFieldsRoundHalfToEven) {
+  ASSERT_EQ(Load("2.5 3.5 -0.5 32767.4 -32768.4 10.25 0 0 0\r\n"), LoadOutcome::kLoaded);
+  const TrackPoint& p = table_.Point(1);
+  EXPECT_EQ(p.Day, 2);
+  EXPECT_EQ(p.Month, 4);
+  EXPECT_EQ(p.Year, 0);
+  EXPECT_EQ(p.Hour, 32767);
+  EXPECT_EQ(p.Minute, -32768);
+  EXPECT_EQ(p.Second, 10.25f);
+}
+
+TEST_F(LoadTrackTest, ConvertedTrackLoadsBackAtThePrecisionOfTheFile) {
+  folder_.Write("track.txt", std::string(99, '-') + "\n" +
+                                 " 1 Jun 2012 00:00:10.000    60.0000  -170.0000    100.000\n"
+                                 " 1 Jun 2012 00:00:20.125   -59.98765  170.12344   -12.3456\n"
+                                 " 1 JUN 2012 00:00:30.999     0.0001    -0.0001      0.001\n");
+  ConvertTrajectory(folder_.File("track.txt"), folder_.Path(), host_);
+  ASSERT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kLoaded);
+  // Decimals beyond the fourth are cut by the import; the file keeps three for the second and
+  // the third number, four for the degrees.
+  const TrackPoint expected[] = {
+      kExample,
+      {1, 6, 2012, 0, 0, 20.125f, 170.1234, -59.9876, -12.346},
+      {1, 0, 2012, 0, 0, 30.999f, -0.0001, 0.0001, 0.001},
+  };
+  ASSERT_EQ(table_.TrackCount(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(Same(table_.Point(i), expected[i - 1]))
+        << i << ": " << Describe(table_.Point(i)) << " instead of " << Describe(expected[i - 1]);
+  }
+}
+
+TEST_F(LoadTrackTest, FaultsNameTheLineAndKeepTheCompletePointsBefore) {
+  const std::string good = "1 6 2012 0 0 10.000 -170.0000 60.0000 100.000\r\n";
+  struct Case {
+    std::string text;
+    int pointsKept;
+    std::string message;
+  };
+  const Case cases[] = {
+      {good + "1 6 abc 0 0 10.000 -170.0000 60.0000 100.000\r\n", 1,
+       "строка 2: не число «abc»"},
+      {good + good + "1 6 2012 0 0 10.0" + std::string(1, '\0') + " 1 2 3\r\n", 2,
+       "строка 3: не число «10.0?»"},
+      {good + "1 6 70000 0 0 10.000 -170.0000 60.0000 100.000\r\n", 1,
+       "строка 2: значение «70000» не помещается в поле «год»"},
+      {"1 6 2012 0 32767.5 0 0 0 0\r\n", 0,
+       "строка 1: значение «32767.5» не помещается в поле «минута»"},
+      {good + "1 6 2012 0 0 1e39 -170.0000 60.0000 100.000\r\n", 1,
+       "строка 2: значение «1e39» не помещается в поле «секунда»"},
+      {good + "1 6 2012 0 0 10 1e999 60 100\r\n", 1, "строка 2: не число «1e999»"},
+      // The last point is short: the line where it began is named.
+      {good + "1 6 2012\r\n0 0\r\n\r\n", 1,
+       "строка 2: последняя запись неполная (чисел: 5 из 9)"},
+      {good + good + "1,6,,2012,0,0,10,1,2\r\n", 2, "строка 3: пустое поле перед запятой"},
+      {",1,6,2012,0,0,10,1,2,3\r\n", 0, "строка 1: пустое поле перед запятой"},
+      // CR LF, LF and CR alone each end one line.
+      {good + "\n\r\r\n" + "x", 1, "строка 5: не число «x»"},
+      {good + std::string(60, 'z'), 1,
+       "строка 2: не число «" + std::string(40, 'z') + "…»"},
+  };
+  for (const Case& c : cases) {
+    TrackTable table;
+    RecordingJobHost host;
+    folder_.Write("conv.dat", c.text);
+    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kFailed) << c.text;
+    EXPECT_EQ(host.StatusLines(),
+              (std::vector<std::string>{"Чтение файла conv.dat",
+                                        "Ошибка в файле conv.dat, " + c.message}))
+        << c.text;
+    ASSERT_EQ(table.TrackCount(), c.pointsKept) << c.text;
+    for (int i = 1; i <= c.pointsKept; ++i) EXPECT_TRUE(Same(table.Point(i), kExample)) << c.text;
+  }
+}
+
+TEST_F(LoadTrackTest, MissingFileLeavesTheTable) {
+  table_.Append(kExample);
+  EXPECT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kMissing);
+  EXPECT_EQ(host_.StatusLines(),
+            (std::vector<std::string>{"Файл conv.dat не обнаружен", "Сконвертируйте исходный файл"}));
+  ASSERT_EQ(table_.TrackCount(), 1);
+  EXPECT_TRUE(Same(table_.Point(1), kExample));
+}
+
+TEST_F(LoadTrackTest, UnreadableFileEmptiesTheTable) {
+  table_.Append(kExample);
+  std::filesystem::create_directory(folder_.File("conv.dat"));
+  EXPECT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kFailed);
+  EXPECT_EQ(host_.StatusLines(),
+            (std::vector<std::string>{"Чтение файла conv.dat",
+                                      "Не удалось прочитать файл conv.dat: это папка, а не файл"}));
+  EXPECT_EQ(table_.TrackCount(), 0);
+}
+
+TEST_F(LoadTrackTest, EmptyFileGivesNoPoints) {
+  table_.Append(kExample);
+  EXPECT_EQ(Load(""), LoadOutcome::kLoaded);
+  EXPECT_EQ(table_.TrackCount(), 0);
+}
+
+TEST_F(LoadTrackTest, EventsRunAfterEvery500thPoint) {
+  struct Case {
+    int lines;
+    int eventRuns;
+  };
+  for (const Case c : {Case{499, 0}, Case{1000, 2}, Case{1001, 2}}) {
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += kExampleLine;
+    TrackTable table;
+    RecordingJobHost host;
+    folder_.Write("conv.dat", text);
+    ASSERT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kLoaded) << c.lines;
+    EXPECT_EQ(table.TrackCount(), c.lines);
+    EXPECT_EQ(host.eventRuns, c.eventRuns) << c.lines;
+  }
+}
+
+TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
+  // Lines of one length, each with its index in the last number, so a point read twice, lost or
+  // misread shows; a bad last line shows whether the lines were counted right.
+  const auto lineOf = [](int index) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "1             6             2012          0             0             "
+                  "10.000        -170.0000     60.0000       %07d.000\r\n",
+                  index);
+    return std::string(text);
+  };
+  const std::string sample = lineOf(0);
+  const std::size_t lineLength = sample.size();
+  const int lines = static_cast<int>(kTrackReadChunk / lineLength) + 10;
+  // Where in its line the first byte of the second chunk falls.
+  const std::size_t chunkStarts[] = {
+      0,                          // at a line start, right after LF
+      sample.find("2012") + 2,    // inside a number
+      sample.size() - 1,          // between CR and LF
+      sample.find("2012") + 8,    // inside a run of blanks
+  };
+  for (const std::size_t at : chunkStarts) {
+    const std::size_t padding = (kTrackReadChunk % lineLength + lineLength - at) % lineLength;
+    std::string text(padding, ' ');
+    for (int i = 0; i < lines; ++i) text += lineOf(i);
+    text += "bad\r\n";
+    ASSERT_EQ(text[kTrackReadChunk], sample[at]) << at;
+    TrackTable table;
+    RecordingJobHost host;
+    folder_.Write("conv.dat", text);
+    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kFailed) << at;
+    EXPECT_EQ(host.StatusLines().back(), "Ошибка в файле conv.dat, строка " +
+                                             std::to_string(lines + 1) + ": не число «bad»")
+        << at;
+    ASSERT_EQ(table.TrackCount(), lines) << at;
+    for (int i = 1; i <= lines; ++i) {
+      if (table.Point(i).Aux != i - 1 || table.Point(i).Year != 2012) {
+        ADD_FAILURE() << "chunk start " << at << ", point " << i << ": "
+                      << Describe(table.Point(i));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace

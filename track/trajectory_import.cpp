@@ -1,1 +1,294 @@
-// placeholder: being written
+// Source trajectory import. A source is read up to its first carriage return; after its
+// 100-character header every ":" opens a record, whose fields stand at fixed offsets from that
+// colon, except the three numbers, which are found by their decimal points. The first two
+// records must lie at most 11 seconds apart; the records are then written to conv.dat.
+#include "track/trajectory_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/file_access.h"
+#include "app/number_text.h"
+#include "time/calendar.h"
+#include "time/month_names.h"
+#include "track/field_values.h"
+#include "track/track_file.h"
+#include "track/track_point.h"
+
+namespace {
+
+// Positions are counted from 1, as in the description of the source layout.
+using Position = std::size_t;
+
+// Characters 1 to 100 may hold a header and are never examined.
+constexpr Position kHeaderLength = 100;
+
+// Offsets of the time stamp's fields from the record's first colon.
+constexpr Position kDayTensBack = 14;    // c-14: tens of the day, or a blank
+constexpr Position kDayUnitsBack = 13;   // c-13
+constexpr Position kMonthFirstBack = 11; // c-11 to c-9: "Jan" to "Dec"
+constexpr Position kMonthLastBack = 9;
+constexpr Position kYearFirstBack = 7;   // c-7 to c-4
+constexpr Position kYearLastBack = 4;
+constexpr Position kHourFirstBack = 2;   // c-2 to c-1
+constexpr Position kHourLastBack = 1;
+constexpr Position kMinuteFirst = 1;     // c+1 to c+2
+constexpr Position kMinuteLast = 2;
+constexpr Position kSecondFirst = 4;     // c+4 to c+9, such as 05.000
+constexpr Position kSecondLast = 9;
+// The decimal point of the first number is looked for from c+8 on, that of each later number
+// from two places behind the point before, each within 30 positions.
+constexpr Position kFirstNumberSearch = 8;
+constexpr Position kNextNumberSearch = 2;
+constexpr Position kNumberWindow = 30;
+// A number is cut four characters behind its point: three decimals and the blank after them,
+// so further decimals are cut off, not rounded.
+constexpr Position kNumberEndAfterPoint = 4;
+
+constexpr std::size_t kEventInterval = 500;
+constexpr double kMaxFirstStepDays = 11.0 / 86400.0;
+constexpr std::size_t kOutputBufferSize = std::size_t{4} << 20;
+
+// The text at positions first to last, both included, clipped to the end of the text; empty
+// when it starts past the end.
+std::string_view Span(std::string_view text, Position first, Position last) {
+  if (first == 0) first = 1;
+  if (first > text.size() || first > last) return {};
+  last = std::min<Position>(last, text.size());
+  return text.substr(first - 1, last - first + 1);
+}
+
+using track_fields::ToInt16;
+using track_fields::ToSingle;
+
+// Why a record could not be taken apart.
+enum class RecordFault {
+  kNone,
+  kValueDoesNotFit,  // the record is kept with the fields set before the fault
+  kNoDecimalPoint,   // the record has no position in the text and is dropped
+};
+
+struct RecordResult {
+  RecordFault fault = RecordFault::kNone;
+  const char* field = "";  // the field's name for the status box
+};
+
+// The two scan marks; they keep their values from one number and one record to the next.
+struct ScanMarks {
+  Position lastBlank = 0;
+  Position lastPoint = 0;
+};
+
+// Visits the window of positions from `first` on: a blank moves the blank mark there, a "."
+// moves the point mark there and ends the visit. False when the window holds no ".".
+bool FindDecimalPoint(std::string_view text, Position first, ScanMarks& marks) {
+  const Position last = std::min<Position>(first + kNumberWindow - 1, text.size());
+  for (Position position = first; position <= last; ++position) {
+    const char ch = text[position - 1];
+    if (ch == ' ') {
+      marks.lastBlank = position;
+    } else if (ch == '.') {
+      marks.lastPoint = position;
+      return true;
+    }
+  }
+  return false;
+}
+
+RecordFault TakeNumber(std::string_view text, Position searchFrom, ScanMarks& marks,
+                       double& result) {
+  if (!FindDecimalPoint(text, searchFrom, marks)) return RecordFault::kNoDecimalPoint;
+  const double value =
+      ParseNumber(Span(text, marks.lastBlank + 1, marks.lastPoint + kNumberEndAfterPoint));
+  if (!std::isfinite(value)) return RecordFault::kValueDoesNotFit;
+  result = value;
+  return RecordFault::kNone;
+}
+
+// Sets the fields of the record whose first colon stands at `colon`, in the order the source
+// is read; a field that fails leaves it and the fields after it at 0.
+RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
+                        TrackPoint& point) {
+  const auto doesNotFit = [](const char* field) {
+    return RecordResult{RecordFault::kValueDoesNotFit, field};
+  };
+  if (!ToInt16(ParseNumber(Span(text, colon - kHourFirstBack, colon - kHourLastBack)),
+               point.Hour)) {
+    return doesNotFit("час");
+  }
+  if (!ToInt16(ParseNumber(Span(text, colon + kMinuteFirst, colon + kMinuteLast)),
+               point.Minute)) {
+    return doesNotFit("минуты");
+  }
+  if (!ToSingle(ParseNumber(Span(text, colon + kSecondFirst, colon + kSecondLast)),
+                point.Second)) {
+    return doesNotFit("секунды");
+  }
+  if (!ToInt16(ParseNumber(Span(text, colon - kYearFirstBack, colon - kYearLastBack)),
+               point.Year)) {
+    return doesNotFit("год");
+  }
+  point.Month = MonthNumber(Span(text, colon - kMonthFirstBack, colon - kMonthLastBack));
+  // A day below 10 may be written as a blank and a digit; a line feed before a single digit is
+  // ignored by ParseNumber.
+  const Position dayFirst =
+      text[colon - kDayTensBack - 1] == ' ' ? colon - kDayUnitsBack : colon - kDayTensBack;
+  if (!ToInt16(ParseNumber(Span(text, dayFirst, colon - kDayUnitsBack)), point.Day)) {
+    return doesNotFit("день");
+  }
+
+  struct NumberField {
+    double TrackPoint::*member;
+    const char* name;
+  };
+  // The source gives the latitude first.
+  static constexpr NumberField kNumbers[] = {
+      {&TrackPoint::Lat, "широта"}, {&TrackPoint::Lon, "долгота"}, {&TrackPoint::Aux, "третье число"}};
+  Position searchFrom = colon + kFirstNumberSearch;
+  for (const NumberField& number : kNumbers) {
+    const RecordFault fault = TakeNumber(text, searchFrom, marks, point.*number.member);
+    if (fault != RecordFault::kNone) return {fault, number.name};
+    searchFrom = marks.lastPoint + kNextNumberSearch;
+  }
+  return {};
+}
+
+double TrackTime(const TrackPoint& point) {
+  const double hours =
+      point.Hour + point.Minute / 60.0 + static_cast<double>(point.Second) / 3600.0;
+  return ModifiedJulianDate(point.Year, point.Month, point.Day, hours);
+}
+
+// How the scan ended.
+struct ScanResult {
+  bool stepTooLarge = false;
+  RecordResult stop;            // why the scan stopped early, if it did
+  std::size_t stoppedAt = 0;    // the number of the record it stopped at
+};
+
+// Two colons per record; reserving for that keeps the table from doubling while it grows.
+std::size_t EstimateRecordCount(std::string_view text) {
+  if (text.size() <= kHeaderLength) return 0;
+  const std::string_view body = text.substr(kHeaderLength);
+  return static_cast<std::size_t>(std::count(body.begin(), body.end(), ':')) / 2 + 1;
+}
+
+ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, JobHost& host) {
+  points.reserve(EstimateRecordCount(text));
+  ScanResult result;
+  ScanMarks marks;
+  const Position length = text.size();
+  Position position = kHeaderLength;  // the last position looked at
+  while (position < length) {
+    const void* hit = std::memchr(text.data() + position, ':', length - position);
+    if (hit == nullptr) break;
+    const Position colon = static_cast<Position>(static_cast<const char*>(hit) - text.data()) + 1;
+    points.emplace_back();
+    const RecordResult record = TakeRecord(text, colon, marks, points.back());
+    if (record.fault != RecordFault::kNone) {
+      result.stop = record;
+      result.stoppedAt = points.size();
+      if (record.fault == RecordFault::kNoDecimalPoint) points.pop_back();
+      break;
+    }
+    // The search for the next colon goes on behind the last number, past the second colon.
+    position = marks.lastPoint + 1;
+    if (points.size() % kEventInterval == 0) {
+      const double percent = static_cast<double>(position) / static_cast<double>(length) * 100.0;
+      host.ShowStatus("Чтение файла: " + FormatNumber(percent, "0.0") + "%", true);
+      host.ProcessPendingEvents();
+    }
+    if (points.size() == 2 && TrackTime(points[1]) - TrackTime(points[0]) > kMaxFirstStepDays) {
+      result.stepTooLarge = true;
+      break;
+    }
+  }
+  return result;
+}
+
+// Writes the points in the conv.dat layout; conv.dat is replaced only when all of it is on disk.
+bool WriteTrackFile(const std::string& path, const std::vector<TrackPoint>& points,
+                    JobHost& host, std::string& error) {
+  FileWriter writer(path);
+  if (!writer.Open()) {
+    error = writer.Error();
+    return false;
+  }
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kOutputBufferSize);
+  char* const begin = buffer.get();
+  const char* const flushFrom = begin + kOutputBufferSize - kMaxTrackLineLength;
+  char* out = begin;
+  const auto flush = [&] {
+    const bool written = writer.Write(std::string_view(begin, static_cast<std::size_t>(out - begin)));
+    out = begin;
+    return written;
+  };
+  for (std::size_t index = 0; index < points.size(); ++index) {
+    out = AppendTrackLine(out, points[index]);
+    if (out > flushFrom && !flush()) {
+      error = writer.Error();
+      return false;
+    }
+    if ((index + 1) % kEventInterval == 0) host.ProcessPendingEvents();
+  }
+  if (!flush() || !writer.Commit()) {
+    error = writer.Error();
+    return false;
+  }
+  return true;
+}
+
+std::string EarlyStopMessage(const ScanResult& scan) {
+  const std::string where =
+      "Чтение прервано на записи" + NumberText(static_cast<int>(scan.stoppedAt)) + ": ";
+  if (scan.stop.fault == RecordFault::kNoDecimalPoint) {
+    return where + "нет десятичной точки в поле «" + scan.stop.field + "»";
+  }
+  return where + "значение не помещается в поле «" + scan.stop.field + "»";
+}
+
+}  // namespace
+
+void ConvertTrajectory(const std::string& sourcePath, const std::string& programFolder,
+                       JobHost& host) {
+  host.ShowStatus("Чтение файла " + sourcePath, true);
+  host.ProcessPendingEvents();
+
+  std::string source;
+  std::string readError;
+  if (!ReadFileUntil(sourcePath, '\r', source, readError)) {
+    host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + readError, true);
+    return;
+  }
+
+  std::vector<TrackPoint> points;
+  const ScanResult scan = ScanRecords(source, points, host);
+  std::string().swap(source);  // the text is no longer needed while the file is written
+  if (scan.stepTooLarge) {
+    host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
+    return;
+  }
+  if (points.empty()) {
+    host.ShowStatus("Проблемы с файлом", true);
+    return;
+  }
+
+  host.ShowStatus("Запись файла в нормальный вид", true);
+  host.ProcessPendingEvents();
+  std::string writeError;
+  if (!WriteTrackFile(programFolder + kTrackFileName, points, host, writeError)) {
+    host.ShowStatus("Не удалось записать файл conv.dat: " + writeError, false);
+    return;
+  }
+  host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(points.size())), false);
+  host.ShowStatus("Файл conv.dat записан", false);
+  // A track cut short must not pass for a whole one.
+  if (scan.stop.fault != RecordFault::kNone) host.ShowStatus(EarlyStopMessage(scan), false);
+}

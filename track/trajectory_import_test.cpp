@@ -1,1 +1,346 @@
-// placeholder: being written
+// Tests of the source trajectory import: finding and taking apart the records, the step check,
+// the progress and closing messages, and conv.dat kept whole on every refusal and failure.
+#include "track/trajectory_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/file_access.h"
+#include "support/recording_job_host.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// The characters before position 101 are a header that holds no colon.
+std::string Header(std::size_t length = 100) {
+  std::string header = "Ground track, UT; day month year time, latitude, longitude, altitude";
+  header.resize(length - 1, '-');
+  return header + "\n";
+}
+
+// The record of a track that starts on 15 Jun 2012 at 00:00:00, k steps later.
+std::string TrackRecord(int k, int stepSeconds = 10) {
+  const int t = k * stepSeconds;
+  char text[128];
+  std::snprintf(text, sizeof text, "%2d Jun 2012 %02d:%02d:%06.3f %10.4f %10.4f %9.3f\n", 15,
+                t / 3600, t / 60 % 60, static_cast<double>(t % 60), 50 + k * 0.001,
+                -170 + k * 0.01, 400.0 + k);
+  return text;
+}
+
+std::string TrackSource(int records, int stepSeconds = 10) {
+  std::string source = Header();
+  for (int k = 0; k < records; ++k) source += TrackRecord(k, stepSeconds);
+  return source;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// The status box after a successful conversion.
+std::vector<std::string> WrittenLines(std::size_t count) {
+  return {"Запись файла в нормальный вид", "Количество записей= " + std::to_string(count),
+          "Файл conv.dat записан"};
+}
+
+class TrajectoryImportTest : public testing::Test {
+ protected:
+  void TearDown() override { ClearWriteFault(); }
+
+  void Convert(const std::string& source) {
+    folder_.Write("track.txt", source);
+    ConvertTrajectory(folder_.File("track.txt"), folder_.Path(), host_);
+  }
+  std::vector<std::string> ConvLines() const { return SplitLines(folder_.Read("conv.dat")); }
+  std::vector<std::string> LastConvFields() const { return Fields(ConvLines().back()); }
+
+  TempFolder folder_;
+  RecordingJobHost host_;
+};
+
+TEST_F(TrajectoryImportTest, TenSecondTrackIsWrittenInColumns) {
+  Convert(Header() +
+          "30 Jun 2012 23:59:50.000    59.9876   -170.1234     99.500\n"
+          "30 Jun 2012 23:59:59.990    59.9880   -170.1300     99.750\n"
+          " 1 Jul 2012 00:00:09.990   -59.9884    170.1366      -1.125\n");
+  // Fields at columns 1, 15, 29, ..., 113; the line laid out by hand.
+  EXPECT_EQ(folder_.Read("conv.dat"),
+            "30            6             2012          23            59            50.000        "
+            "-170.1234     59.9876       99.500\r\n"
+            "30            6             2012          23            59            59.990        "
+            "-170.1300     59.9880       99.750\r\n"
+            "1             7             2012          0             0             9.990         "
+            "170.1366      -59.9884      -1.125\r\n");
+  EXPECT_EQ(host_.StatusLines(), WrittenLines(3));
+  EXPECT_FALSE(folder_.Exists("conv.dat.tmp"));
+}
+
+TEST_F(TrajectoryImportTest, RecordFieldsAreCutAtTheirOffsets) {
+  const std::string first = "15 Jun 2012 08:20:00.000    60.0000   -170.0000    100.000\n";
+  struct Case {
+    std::string records;  // after the header; the last record is checked
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"15 Jun 2012 08:20:05.000    60.1234  -170.5678    100.000\n",
+       {"15", "6", "2012", "8", "20", "5.000", "-170.5678", "60.1234", "100.000"}},
+      // A day below 10 as a blank and a digit, or as a digit right after a line feed.
+      {" 5 Jun 2012 08:20:05.000    60.1234  -170.5678    100.000\n",
+       {"5", "6", "2012", "8", "20", "5.000", "-170.5678", "60.1234", "100.000"}},
+      {first + "7 Jun 2012 08:20:10.000    60.1234  -170.5678    100.000\n",
+       {"7", "6", "2012", "8", "20", "10.000", "-170.5678", "60.1234", "100.000"}},
+      // The month only with its exact case.
+      {"15 JUN 2012 08:20:05.000    60.1234  -170.5678    100.000\n",
+       {"15", "0", "2012", "8", "20", "5.000", "-170.5678", "60.1234", "100.000"}},
+      {"15 jun 2012 08:20:05.000    60.1234  -170.5678    100.000\n",
+       {"15", "0", "2012", "8", "20", "5.000", "-170.5678", "60.1234", "100.000"}},
+      {"31 Dec 2012 23:59:59.999    60.1234  -170.5678    100.000\n",
+       {"31", "12", "2012", "23", "59", "59.999", "-170.5678", "60.1234", "100.000"}},
+      // Decimals beyond the fourth are cut off, not rounded; fewer than four are filled.
+      {"15 Jun 2012 08:20:00.500    60.123459  -170.567891    100.000\n",
+       {"15", "6", "2012", "8", "20", "0.500", "-170.5678", "60.1234", "100.000"}},
+      {"15 Jun 2012 08:20:00.500 60.123 -170.567 -0.500\n",
+       {"15", "6", "2012", "8", "20", "0.500", "-170.5670", "60.1230", "-0.500"}},
+      // The last record of a file without a final line feed.
+      {"15 Jun 2012 08:20:05.000    60.1234  -170.5678    100.000",
+       {"15", "6", "2012", "8", "20", "5.000", "-170.5678", "60.1234", "100.000"}},
+  };
+  for (const Case& c : cases) {
+    RecordingJobHost host;
+    TempFolder folder;
+    folder.Write("track.txt", Header() + c.records);
+    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
+    const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
+    ASSERT_FALSE(lines.empty()) << c.records;
+    EXPECT_EQ(Fields(lines.back()), c.expected) << c.records;
+  }
+}
+
+TEST_F(TrajectoryImportTest, OnlyColonsAfterTheHeaderOpenRecords) {
+  const std::string record = "15 Jun 2012 08:20:10.000    60.1234   -170.5678    100.000\n";
+  const std::size_t colonInRecord = record.find(':') + 1;
+  struct Case {
+    std::size_t firstColon;  // position of the record's first colon, counted from 1
+    std::string hourField;   // empty: no record found
+  };
+  const Case cases[] = {
+      {97, ""},     // both colons in the header
+      {100, "20"},  // the second colon at 103 is taken as a first one: its "hour" is the minute
+      {101, "8"},
+  };
+  for (const Case& c : cases) {
+    RecordingJobHost host;
+    TempFolder folder;
+    std::string source(c.firstColon - colonInRecord, '-');
+    folder.Write("track.txt", source + record);
+    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
+    if (c.hourField.empty()) {
+      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Проблемы с файлом"})
+          << c.firstColon;
+      EXPECT_FALSE(folder.Exists("conv.dat")) << c.firstColon;
+    } else {
+      const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
+      ASSERT_EQ(lines.size(), 1u) << c.firstColon;
+      EXPECT_EQ(Fields(lines[0]).at(3), c.hourField) << c.firstColon;
+    }
+  }
+}
+
+TEST_F(TrajectoryImportTest, FirstStepOfMoreThanElevenSecondsIsRefused) {
+  struct Case {
+    std::vector<std::string> times;  // of the records, 15 Jun 2012
+    bool refused;
+  };
+  const Case cases[] = {
+      {{"08:20:00.000", "08:20:10.000", "08:20:20.000"}, false},
+      {{"08:20:00.000", "08:20:05.000", "08:20:10.000"}, false},
+      {{"08:20:00.000", "08:21:00.000", "08:21:10.000"}, true},
+      {{"08:20:00.000", "08:20:12.000"}, true},
+      // Later gaps are not looked at.
+      {{"08:20:00.000", "08:20:10.000", "08:21:10.000"}, false},
+      // Exactly 11 seconds turns on the rounding of the day counts. Worked out separately in
+      // double precision: 5 to 16 s lies below the limit, 0 to 11 s a few ulps above it; hours
+      // summed in single precision would refuse both.
+      {{"08:20:05.000", "08:20:16.000"}, false},
+      {{"08:20:00.000", "08:20:11.000"}, true},
+  };
+  for (const Case& c : cases) {
+    RecordingJobHost host;
+    TempFolder folder;
+    folder.Write("conv.dat", "previous\r\n");
+    std::string source = Header();
+    for (const std::string& time : c.times) {
+      source += "15 Jun 2012 " + time + "    60.1234   -170.5678    100.000\n";
+    }
+    folder.Write("track.txt", source);
+    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
+    if (c.refused) {
+      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{
+                                        "Файл траектории не с 10-сек. шагом. Поменяйте файл."})
+          << c.times[1];
+      EXPECT_EQ(folder.Read("conv.dat"), "previous\r\n") << c.times[1];
+    } else {
+      EXPECT_EQ(host.StatusLines(), WrittenLines(c.times.size())) << c.times[1];
+      EXPECT_EQ(SplitLines(folder.Read("conv.dat")).size(), c.times.size()) << c.times[1];
+    }
+  }
+}
+
+TEST_F(TrajectoryImportTest, SingleRecordConverts) {
+  Convert(TrackSource(1));
+  EXPECT_EQ(folder_.Read("conv.dat"),
+            "15            6             2012          0             0             0.000         "
+            "-170.0000     50.0000       400.000\r\n");
+  EXPECT_EQ(host_.StatusLines(), WrittenLines(1));
+  // Events run after the first message and after the one announcing the writing.
+  EXPECT_EQ(host_.eventRunsAtMessage, (std::vector<std::size_t>{1, 2}));
+}
+
+TEST_F(TrajectoryImportTest, ThousandRecordsShowProgressTwice) {
+  const std::string path = folder_.File("track.txt");
+  Convert(TrackSource(1000));
+  // 57-character records behind the 100-character header: L = 57100. After record 500 the scan
+  // stands behind the point of its last number, at 100 + 499 * 57 + 53 + 1 = 28597, and
+  // 28597 / 57100 is 50.08 %; after record 1000 at 57097, 99.995 %.
+  const std::vector<RecordingJobHost::Message> expected = {
+      {"Чтение файла " + path, true},
+      {"Чтение файла: 50.1%", true},
+      {"Чтение файла: 100.0%", true},
+      {"Запись файла в нормальный вид", true},
+      {"Количество записей= 1000", false},
+      {"Файл conv.dat записан", false},
+  };
+  ASSERT_EQ(host_.messages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(host_.messages[i].text, expected[i].text) << i;
+    EXPECT_EQ(host_.messages[i].replace, expected[i].replace) << i;
+  }
+  // After the first message, after each progress message, after the writing message, and after
+  // lines 500 and 1000.
+  EXPECT_EQ(host_.eventRunsAtMessage, (std::vector<std::size_t>{1, 2, 3, 4, 4, 4}));
+  const std::vector<std::string> lines = ConvLines();
+  ASSERT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(Fields(lines[999]), (std::vector<std::string>{"15", "6", "2012", "2", "46", "30.000",
+                                                          "-160.0100", "50.9990", "1399.000"}));
+}
+
+TEST_F(TrajectoryImportTest, ScanStoppedEarlyWritesTheRecordsSoFarAndSaysSo) {
+  const std::string good1 = "15 Jun 2012 08:20:00.000    60.1234  -170.5678    100.000\n";
+  const std::string good2 = "15 Jun 2012 08:20:10.000    60.1234  -170.5678    100.000\n";
+  struct Case {
+    std::string rest;  // from the record the scan stops at to the end of the file
+    std::vector<std::string> lastWritten;
+    std::string stopLine;
+  };
+  const Case cases[] = {
+      // A value that does not fit its field: the record is kept with the fields set before it.
+      {"15 Jun 9E99 08:20:20.000    60.1234  -170.5678    100.000\n" + good1,
+       {"0", "0", "0", "8", "20", "20.000", "0.0000", "0.0000", "0.000"},
+       "Чтение прервано на записи 3: значение не помещается в поле «год»"},
+      {"15 Jun 2012 08:20:1E39.0    60.1234  -170.5678    100.000\n" + good1,
+       {"0", "0", "0", "8", "20", "0.000", "0.0000", "0.0000", "0.000"},
+       "Чтение прервано на записи 3: значение не помещается в поле «секунды»"},
+      {"15 Jun 2012 08:20:20.000    1E999.000  -170.5678    100.000\n" + good1,
+       {"15", "6", "2012", "8", "20", "20.000", "0.0000", "0.0000", "0.000"},
+       "Чтение прервано на записи 3: значение не помещается в поле «широта»"},
+      // A file cut inside a record: that record has no numbers and is dropped.
+      {"15 Jun 2012 08:20:20.000    60",
+       {"15", "6", "2012", "8", "20", "10.000", "-170.5678", "60.1234", "100.000"},
+       "Чтение прервано на записи 3: нет десятичной точки в поле «широта»"},
+  };
+  for (const Case& c : cases) {
+    RecordingJobHost host;
+    TempFolder folder;
+    folder.Write("track.txt", Header() + good1 + good2 + c.rest);
+    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
+    const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
+    std::vector<std::string> status = WrittenLines(lines.size());
+    status.push_back(c.stopLine);
+    EXPECT_EQ(host.StatusLines(), status) << c.rest;
+    ASSERT_FALSE(lines.empty()) << c.rest;
+    EXPECT_EQ(Fields(lines.back()), c.lastWritten) << c.rest;
+  }
+}
+
+TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
+  const std::string previous = "1             6             2012          0   \r\n";
+  struct Case {
+    const char* name;
+    std::string source;          // written to track.txt unless a folder stands there
+    bool sourceIsFolder = false;
+    long long writeFaultAt = -1;  // conv.dat fails to be written at this byte
+    std::vector<std::string> status;
+  };
+  const std::string text = TrackSource(3);
+  const Case cases[] = {
+      {"step", TrackSource(3, 60), false, -1,
+       {"Файл траектории не с 10-сек. шагом. Поменяйте файл."}},
+      {"empty", "", false, -1, {"Проблемы с файлом"}},
+      {"header only", Header(), false, -1, {"Проблемы с файлом"}},
+      {"no time stamp", Header() + "no records here\n", false, -1, {"Проблемы с файлом"}},
+      // With CR LF line ends only the header's first line is read.
+      {"CR LF", "Ground track\r\n" + TrackSource(3), false, -1, {"Проблемы с файлом"}},
+      {"cut first record", Header() + "15 Jun 2012 08:20:20.000    60", false, -1,
+       {"Проблемы с файлом"}},
+      {"folder", "", true, -1, {}},  // the message names the path
+      {"disk full at start", text, false, 0,
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+      {"disk full inside", text, false, 150,
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+      {"disk full at commit", text, false, 1 << 20,
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+  };
+  for (const Case& c : cases) {
+    RecordingJobHost host;
+    TempFolder folder;
+    folder.Write("conv.dat", previous);
+    const std::string path = folder.File("track.txt");
+    std::vector<std::string> status = c.status;
+    if (c.sourceIsFolder) {
+      std::filesystem::create_directory(path);
+      status = {"Не удалось прочитать файл " + path + ": это папка, а не файл"};
+    } else {
+      folder.Write("track.txt", c.source);
+    }
+    if (c.writeFaultAt >= 0) InjectWriteFault("conv.dat", c.writeFaultAt);
+    ConvertTrajectory(path, folder.Path(), host);
+    ClearWriteFault();
+    EXPECT_EQ(host.StatusLines(), status) << c.name;
+    EXPECT_EQ(folder.Read("conv.dat"), previous) << c.name;
+    EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << c.name;
+  }
+}
+
+TEST_F(TrajectoryImportTest, MissingSourceIsReported) {
+  const std::string path = folder_.File("gone.txt");
+  ConvertTrajectory(path, folder_.Path(), host_);
+  EXPECT_EQ(host_.StatusLines(), std::vector<std::string>{"Не удалось прочитать файл " + path +
+                                                          ": файл или папка не найдены"});
+  EXPECT_FALSE(folder_.Exists("conv.dat"));
+}
+
+}  // namespace
