@@ -1,1 +1,124 @@
-// placeholder: being written
+// Pass search: the scan of the track for points near the station, the choice of the closest
+// approaches among them, and the pass list.
+#include "passes/pass_search.h"
+
+#include <cmath>
+
+#include "app/file_access.h"
+#include "app/number_text.h"
+#include "passes/angular_distance.h"
+#include "time/calendar.h"
+#include "time/month_names.h"
+#include "track/track_file.h"
+
+namespace {
+
+// Points at least this far from the station (degrees) are never candidates.
+constexpr double kCandidateLimit = 3;
+// The angle between two points on the sphere is never less than their latitude difference, so
+// a point farther than this in latitude alone cannot be a candidate. The margin is many orders
+// above the rounding of the angle, so skipping such points changes no result.
+constexpr double kCertainlyBeyondLatitude = kCandidateLimit + 1e-6;
+// Two candidates at least this far apart in time (days, 11 s) are not neighbours on the track.
+constexpr double kTimeGapLimit = 11.0 / 86400;
+// A maximum distance of 0 (or a box that holds no number) means this many kilometres.
+constexpr double kDefaultMaxDist = 10;
+constexpr const char* kDefaultMaxDistText = "10";
+
+bool OnSphere(double lat) { return lat >= -90 && lat <= 90; }
+
+double PointTime(const TrackPoint& point) {
+  return ModifiedJulianDate(
+      point.Year, point.Month, point.Day,
+      point.Hour + point.Minute / 60.0 + static_cast<double>(point.Second) / 3600);
+}
+
+}  // namespace
+
+std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
+                                          double stationLat) {
+  std::vector<PassCandidate> candidates;
+  const AngleFromPoint fromStation(stationLon, stationLat);
+  // The latitude bound holds only for latitudes on the sphere; other points take the full formula.
+  const bool stationOnSphere = OnSphere(stationLat);
+  const std::vector<TrackPoint>& points = track.Points();
+  // The last point is never examined: a pass needs a candidate after it.
+  const std::int32_t lastExamined = track.TrackCount() - 1;
+  for (std::int32_t index = 1; index <= lastExamined; ++index) {
+    const TrackPoint& point = points[static_cast<std::size_t>(index - 1)];
+    if (stationOnSphere && std::abs(point.Lat - stationLat) > kCertainlyBeyondLatitude &&
+        OnSphere(point.Lat)) {
+      continue;
+    }
+    const double angle = fromStation.Angle(point.Lon, point.Lat);
+    if (angle < kCandidateLimit) candidates.push_back({index, PointTime(point), angle});
+  }
+  return candidates;
+}
+
+std::vector<std::size_t> SelectPasses(const std::vector<PassCandidate>& candidates,
+                                      double maxAngle) {
+  std::vector<std::size_t> passes;
+  for (std::size_t j = 1; j + 1 < candidates.size(); ++j) {
+    const PassCandidate& before = candidates[j - 1];
+    const PassCandidate& here = candidates[j];
+    const PassCandidate& after = candidates[j + 1];
+    if (here.angle < maxAngle && here.angle <= before.angle && here.angle <= after.angle &&
+        std::abs(here.time - after.time) < kTimeGapLimit &&
+        std::abs(here.time - before.time) < kTimeGapLimit) {
+      passes.push_back(j);
+    }
+  }
+  return passes;
+}
+
+std::string PassLine(const TrackPoint& point, double angleDegrees) {
+  return FormatNumber(static_cast<int>(point.Day), "00") + " " +
+         std::string(MonthAbbreviation(point.Month)) + "  UT " +
+         FormatNumber(static_cast<int>(point.Hour), "00") + ":" +
+         FormatNumber(static_cast<int>(point.Minute), "00") + ":" +
+         FormatNumber(point.Second, "00.000") +
+         "  r=" + FormatNumber(DegreesToKm(angleDegrees), "0.00");
+}
+
+void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTable& track,
+                PassTable& passes, JobHost& host) {
+  if (!FileExists(programFolder + kTrackFileName)) {
+    host.ShowStatus("Файл не сконвертирован", true);
+    return;
+  }
+  switch (LoadTrack(programFolder, track, host)) {
+    case LoadOutcome::kLoaded:
+      break;
+    case LoadOutcome::kMissing:
+      // Gone since the test above: the table is as it was, and so are the passes found in it.
+      return;
+    case LoadOutcome::kFailed:
+      // The table now holds a part of the file: no pass of the last search may be exported
+      // against it.
+      passes.Clear();
+      host.ShowPassLines({});
+      return;
+  }
+  host.ShowStatus("Количество записей=" + NumberText(track.TrackCount()), true);
+
+  if (settings.MaxDist == 0) {
+    settings.MaxDist = kDefaultMaxDist;
+    host.ShowMaxDistanceText(kDefaultMaxDistText);
+  }
+  passes.Clear();
+  const double maxAngle = settings.MaxDist / kKmPerDegree;
+
+  const std::vector<PassCandidate> candidates =
+      FindCandidates(track, settings.Longitude, settings.Latitude);
+  std::vector<std::string> lines;
+  for (const std::size_t j : SelectPasses(candidates, maxAngle)) {
+    const PassCandidate& pass = candidates[j];
+    passes.Append(pass.trackIndex);
+    lines.push_back(PassLine(track.Point(pass.trackIndex), pass.angle));
+  }
+  host.ShowPassLines(lines);
+
+  host.ShowStatus("Количество прохождений=" + NumberText(passes.PassCount()), false);
+  if (passes.PassCount() > 0) host.ShowStatus("Выберите прохождение", false);
+}

@@ -23,6 +23,25 @@ class PassTable {
   std::vector<std::int32_t> entries_;
 };
 
+// A track point within the candidate limit of the station.
+struct PassCandidate {
+  std::int32_t trackIndex;  // TrackTable index
+  double time;              // Modified Julian Date (days)
+  double angle;             // great-circle angle from the station (degrees)
+};
+
+// The points 1 to TrackCount - 1 of the track that lie less than 3 degrees from the station at
+// stationLon, stationLat (degrees), in track order, with their angles as AngularDistance gives
+// them.
+std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
+                                          double stationLat);
+
+// The candidates (by their position in the list, from 0) that are passes: nearer than
+// maxAngle (degrees), no farther than either neighbouring candidate, and less than 11 seconds
+// from both. The first and the last candidate never are.
+std::vector<std::size_t> SelectPasses(const std::vector<PassCandidate>& candidates,
+                                      double maxAngle);
+
 // The pass list line of a closest point: day, month, UT time and distance in km.
 std::string PassLine(const TrackPoint& point, double angleDegrees);
 
