@@ -1,1 +1,191 @@
-// placeholder: being written
+// Tests of the file access helpers and the log file: a file is replaced whole or not at all,
+// reading stops at the stop byte, and failures are described in Russian.
+#include "app/file_access.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/log_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const std::string kOld = "old content\r\n";
+const std::string kNew = "0123456789new content\r\n";
+
+TEST(FileWriterTest, CommitReplacesTheTarget) {
+  TempFolder folder;
+  folder.Write("conv.dat", kOld);
+  FileWriter writer(folder.File("conv.dat"));
+  ASSERT_TRUE(writer.Open());
+  ASSERT_TRUE(writer.Write(kNew.substr(0, 10)));
+  ASSERT_TRUE(writer.Write(kNew.substr(10)));
+  EXPECT_EQ(kOld, folder.Read("conv.dat"));  // nothing changes before the commit
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(kNew, folder.Read("conv.dat"));
+  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+}
+
+TEST(FileWriterTest, CommitCreatesAMissingTarget) {
+  TempFolder folder;
+  FileWriter writer(folder.File("new.kml"));
+  ASSERT_TRUE(writer.Open());
+  ASSERT_TRUE(writer.Write(kNew));
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(kNew, folder.Read("new.kml"));
+}
+
+TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
+  TempFolder folder;
+  folder.Write("conv.dat", kOld);
+  {
+    FileWriter writer(folder.File("conv.dat"));
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Write(kNew));
+    EXPECT_TRUE(folder.Exists("conv.dat.tmp"));
+  }  // destroyed without a commit
+  EXPECT_EQ(kOld, folder.Read("conv.dat"));
+  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+
+  FileWriter writer(folder.File("conv.dat"));
+  ASSERT_TRUE(writer.Open());
+  ASSERT_TRUE(writer.Write(kNew));
+  writer.Discard();
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(kOld, folder.Read("conv.dat"));
+  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+}
+
+TEST(FileWriterTest, InjectedFaultLeavesTheOldFile) {
+  // At the first byte, in the middle, and a content that fits but fails when committed.
+  const std::int64_t faults[] = {0, 12, static_cast<std::int64_t>(kNew.size())};
+  for (const std::int64_t failAt : faults) {
+    TempFolder folder;
+    folder.Write("conv.dat", kOld);
+    InjectWriteFault("conv.dat", failAt);
+    FileWriter writer(folder.File("conv.dat"));
+    ASSERT_TRUE(writer.Open()) << failAt;
+    const bool written = writer.Write(kNew);
+    EXPECT_EQ(failAt >= static_cast<std::int64_t>(kNew.size()), written) << failAt;
+    EXPECT_FALSE(writer.Commit()) << failAt;
+    ClearWriteFault();
+    EXPECT_EQ("нет места на диске", writer.Error()) << failAt;
+    EXPECT_FALSE(writer.Write("more")) << failAt;  // a failed writer takes nothing more
+    EXPECT_EQ(kOld, folder.Read("conv.dat")) << failAt;
+    EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << failAt;
+  }
+}
+
+TEST(FileWriterTest, FaultOnlyHitsItsFile) {
+  TempFolder folder;
+  InjectWriteFault("conv.dat", 0);
+  FileWriter writer(folder.File("pass.kml"));
+  ASSERT_TRUE(writer.Open());
+  EXPECT_TRUE(writer.Write(kNew));
+  EXPECT_TRUE(writer.Commit());
+  ClearWriteFault();
+  EXPECT_EQ(kNew, folder.Read("pass.kml"));
+}
+
+TEST(FileWriterTest, OpenInAMissingFolderFails) {
+  TempFolder folder;
+  FileWriter writer(folder.File("missing/conv.dat"));
+  EXPECT_FALSE(writer.Open());
+  EXPECT_EQ("файл или папка не найдены", writer.Error());
+  EXPECT_FALSE(writer.Write(kNew));
+  EXPECT_FALSE(writer.Commit());
+}
+
+TEST(ReadFileUntilTest, StopsAtTheStopByte) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"first line\rsecond line\r", "first line"},
+      {"no stop byte", "no stop byte"},
+      {"\rstarts with it", ""},
+      {"", ""},
+      {std::string("with\0zero\r", 10), std::string("with\0zero", 9)},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    folder.Write("track.txt", c.bytes);
+    std::string bytes = "stale";
+    std::string error;
+    EXPECT_TRUE(ReadFileUntil(folder.File("track.txt"), '\r', bytes, error)) << c.bytes;
+    EXPECT_EQ(c.expected, bytes) << c.bytes;
+  }
+}
+
+TEST(ReadFileUntilTest, ReadsALongFirstLineWhole) {
+  TempFolder folder;
+  const std::string line(5'000'000, 'x');
+  folder.Write("track.txt", line + "\r" + std::string(1000, 'y'));
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(ReadFileUntil(folder.File("track.txt"), '\r', bytes, error));
+  EXPECT_EQ(line.size(), bytes.size());
+  EXPECT_EQ(std::string::npos, bytes.find('y'));
+}
+
+TEST(ReadFileUntilTest, DescribesFailuresInRussian) {
+  TempFolder folder;
+  std::string bytes = "stale";
+  std::string error;
+  EXPECT_FALSE(ReadFileUntil(folder.File("missing.txt"), '\r', bytes, error));
+  EXPECT_EQ("файл или папка не найдены", error);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(ReadFileUntil(folder.Path(), '\r', bytes, error));
+  EXPECT_EQ("это папка, а не файл", error);
+}
+
+TEST(FileExistsTest, SeesFilesAndFolders) {
+  TempFolder folder;
+  folder.Write("tervane.ini", "");
+  EXPECT_TRUE(FileExists(folder.File("tervane.ini")));
+  EXPECT_TRUE(FileExists(folder.Path()));
+  EXPECT_FALSE(FileExists(folder.File("missing.ini")));
+}
+
+TEST(LogFileTest, WritesLinesEndingWithCarriageReturnAndLineFeed) {
+  TempFolder folder;
+  folder.Write("log.dat", "from the last run\r\n");
+  LogFile log;
+  EXPECT_FALSE(log.WriteLine("not open"));
+  ASSERT_TRUE(log.Open(folder.File("log.dat")));
+  EXPECT_EQ("", folder.Read("log.dat"));  // emptied at start
+  EXPECT_TRUE(log.WriteLine("12 Jan 10:00:01"));
+  EXPECT_TRUE(log.WriteLine(""));
+  EXPECT_TRUE(log.Flush());
+  EXPECT_EQ("12 Jan 10:00:01\r\n\r\n", folder.Read("log.dat"));
+  log.Close();
+  EXPECT_FALSE(log.IsOpen());
+}
+
+TEST(LogFileTest, SurvivesAFullDisk) {
+  TempFolder folder;
+  LogFile log;
+  ASSERT_TRUE(log.Open(folder.File("log.dat")));
+  InjectWriteFault("log.dat", 8);
+  EXPECT_TRUE(log.WriteLine("line1"));   // 7 bytes
+  EXPECT_FALSE(log.WriteLine("line2"));  // the fault hits at its second byte
+  EXPECT_EQ("нет места на диске", log.Error());
+  EXPECT_FALSE(log.WriteLine("line3"));
+  ClearWriteFault();
+  log.Close();
+  EXPECT_EQ("line1\r\nl", folder.Read("log.dat"));
+}
+
+TEST(LogFileTest, OpenInAMissingFolderFails) {
+  TempFolder folder;
+  LogFile log;
+  EXPECT_FALSE(log.Open(folder.File("missing/log.dat")));
+  EXPECT_EQ("файл или папка не найдены", log.Error());
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(log.WriteLine("line"));
+}
+
+}  // namespace

@@ -1,1 +1,186 @@
-// placeholder: being written
+// Settings file: an own reader and writer of the private-profile layout. A section line holds
+// the section name in square brackets; the lines after it, up to the next section line, hold
+// "key=value". Names match without regard to case and blanks around them do not count; the value
+// is the text after the first "=" to the line end, kept exactly as it stands. A write changes
+// only the value of its key (or adds the key, or the section) and keeps every other byte.
+#include "app/settings_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "app/file_access.h"
+
+namespace {
+
+// What a value read may hold at most: the platform's buffer of 255 characters less its zero.
+constexpr std::size_t kMaxValueLength = 254;
+constexpr std::string_view kNewLine = "\r\n";
+
+// One line of the file: its text [begin, contentEnd) and its line end [contentEnd, end), which
+// is "\r\n", "\n" or, for a last line without one, empty.
+struct Line {
+  std::size_t begin;
+  std::size_t contentEnd;
+  std::size_t end;
+};
+
+std::vector<Line> SplitLines(const std::string& bytes) {
+  std::vector<Line> lines;
+  std::size_t begin = 0;
+  while (begin < bytes.size()) {
+    const std::size_t lineFeed = bytes.find('\n', begin);
+    const std::size_t end = lineFeed == std::string::npos ? bytes.size() : lineFeed + 1;
+    std::size_t contentEnd = lineFeed == std::string::npos ? bytes.size() : lineFeed;
+    if (contentEnd > begin && bytes[contentEnd - 1] == '\r') --contentEnd;
+    lines.push_back({begin, contentEnd, end});
+    begin = end;
+  }
+  return lines;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// The section name of a section line ("[Par]", "  [ Par ] ; note"); false for other lines.
+bool SectionName(std::string_view content, std::string_view& name) {
+  const std::string_view text = Trimmed(content);
+  if (text.empty() || text.front() != '[') return false;
+  const std::size_t close = text.find(']');
+  name = Trimmed(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
+  return true;
+}
+
+// The position of the "=" of a key line; npos for comments and lines without one.
+std::size_t KeySeparator(std::string_view content) {
+  const std::string_view text = Trimmed(content);
+  if (text.empty() || text.front() == ';') return std::string_view::npos;
+  return content.find('=');
+}
+
+// Where a key stands in the file, or where it would go.
+struct KeyPlace {
+  bool sectionFound = false;
+  std::size_t lastLineOfKeys = 0;  // the section line or the last key line of the section
+  bool keyFound = false;
+  std::size_t keyLine = 0;
+  std::size_t separator = 0;  // the "=" of the key line, from the line's start
+};
+
+KeyPlace FindKey(const std::string& bytes, const std::vector<Line>& lines, std::string_view section,
+                 std::string_view key) {
+  KeyPlace place;
+  bool inSection = false;
+  bool inFirstSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view content(bytes.data() + lines[i].begin,
+                                   lines[i].contentEnd - lines[i].begin);
+    std::string_view name;
+    if (SectionName(content, name)) {
+      inSection = SameName(name, section);
+      inFirstSection = inSection && !place.sectionFound;
+      if (inFirstSection) {
+        place.sectionFound = true;
+        place.lastLineOfKeys = i;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    const std::size_t separator = KeySeparator(content);
+    if (separator == std::string_view::npos) continue;
+    if (inFirstSection) place.lastLineOfKeys = i;
+    if (SameName(Trimmed(content.substr(0, separator)), key)) {
+      place.keyFound = true;
+      place.keyLine = i;
+      place.separator = separator;
+      return place;
+    }
+  }
+  return place;
+}
+
+std::string_view CutValue(std::string_view value) { return value.substr(0, kMaxValueLength); }
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+// The whole file, every byte of it; a missing file is told apart from one that cannot be read.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  char chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? ReadResult::kFailed : ReadResult::kRead;
+}
+
+}  // namespace
+
+std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
+                        std::string_view defaultText) {
+  std::string bytes;
+  if (ReadWholeFile(filePath, bytes) != ReadResult::kRead) {
+    return std::string(CutValue(defaultText));
+  }
+  const std::vector<Line> lines = SplitLines(bytes);
+  const KeyPlace place = FindKey(bytes, lines, section, key);
+  if (!place.keyFound) return std::string(CutValue(defaultText));
+  const Line& line = lines[place.keyLine];
+  const std::size_t valueBegin = line.begin + place.separator + 1;
+  return std::string(
+      CutValue(std::string_view(bytes).substr(valueBegin, line.contentEnd - valueBegin)));
+}
+
+bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
+                  std::string_view value) {
+  std::string oneLineValue(value);
+  for (char& c : oneLineValue) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  std::string bytes;
+  const ReadResult read = ReadWholeFile(filePath, bytes);
+  // A file that exists but cannot be read is never replaced by one made from nothing.
+  if (read == ReadResult::kFailed) return false;
+
+  const std::vector<Line> lines = SplitLines(bytes);
+  const KeyPlace place = FindKey(bytes, lines, section, key);
+  std::string updated;
+  if (place.keyFound) {
+    const Line& line = lines[place.keyLine];
+    const std::size_t valueBegin = line.begin + place.separator + 1;
+    updated.append(bytes, 0, valueBegin).append(oneLineValue).append(bytes, line.contentEnd);
+  } else {
+    std::size_t insertAt = bytes.size();
+    std::string addition;
+    if (place.sectionFound) {
+      insertAt = lines[place.lastLineOfKeys].end;
+    } else {
+      addition.append("[").append(section).append("]").append(kNewLine);
+    }
+    addition.append(key).append("=").append(oneLineValue).append(kNewLine);
+    updated.append(bytes, 0, insertAt);
+    // A last line without a line end gets one, so that the new line starts a line of its own.
+    if (!updated.empty() && updated.back() != '\n') updated.append(kNewLine);
+    updated.append(addition).append(bytes, insertAt);
+  }
+  if (read == ReadResult::kRead && updated == bytes) return true;
+
+  FileWriter writer(filePath);
+  return writer.Open() && writer.Write(updated) && writer.Commit();
+}
