@@ -1,0 +1,503 @@
+#!/usr/bin/env python3
+"""A station's typical run of the velmora program, clicked through as a user does it.
+
+The program runs in a virtual X server of its own (Xvfb), from a fresh program folder that holds
+a copy of the executable, a generated source track of a few days and a settings file that puts
+the station near the track. Real mouse clicks (xdotool) choose the track in the file list,
+convert it, search the passes, choose the first pass and export it as KML; then the window is
+closed as its close button does it (WM_DELETE_WINDOW). Each step is awaited on what it leaves
+behind: the file it writes, and the program's window thread falling idle again, so that no click
+lands while the buttons are disabled for a running job.
+
+The files are then read back: conv.dat against the source records, the KML file (also through
+GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.ini.
+
+Needs Xvfb, xdotool and ogrinfo; --screenshot needs ImageMagick's import. Standard library only.
+Exits 0 when every check passes, 1 with the failed check on standard error otherwise.
+"""
+
+import argparse
+import contextlib
+import ctypes
+import math
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The window as the program lays it out: client area and control places in pixels.
+WINDOW_CAPTION_WORD = "Velmora"
+CLIENT_SIZE = (565, 311)
+FIRST_FILE_ENTRY = (160 + 60, 32 + 10)  # File1 at 160,32, entries about 16 to 20 px high
+COMMAND1_CENTRE = (160 + 100, 120 + 16)
+COMMAND2_CENTRE = (160 + 100, 160 + 16)
+FIRST_PASS_LINE = (368 + 60, 32 + 10)  # List1 at 368,32
+COMMAND3_CENTRE = (384 + 84, 264 + 12)
+
+RECORD_STEP_SECONDS = 10
+POINTS_PER_EXPORT = 21  # 20 seconds around the closest point at the default step of 1 second
+EARTH_RADIUS_KM = 6378.155
+CONV_COLUMN_WIDTH = 14
+CONV_FIELD_COUNT = 9
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+# A source record: "DD Mon YYYY HH:MM:SS.sss" and latitude, longitude and a third number.
+SOURCE_RECORD = re.compile(
+    r"([ \d]?\d) ([A-Z][a-z]{2}) (\d{4}) (\d\d):(\d\d):(\d\d\.\d{3}) +(\S+) +(\S+) +(\S+)")
+
+STEP_TIMEOUT_SECONDS = 60.0
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def wait_for(condition, what, timeout=STEP_TIMEOUT_SECONDS, program=None):
+    """Polls `condition` until it gives a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if program is not None and program.poll() is not None:
+            raise CheckFailed(f"the program ended (exit {program.returncode}) while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+# --- the virtual X server -------------------------------------------------------------------
+
+class XDisplay:
+    """A connection to an X server through libX11, for what xdotool cannot do."""
+
+    CLIENT_MESSAGE = 33
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    def __init__(self, name):
+        self._x = ctypes.CDLL("libX11.so.6")
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x.XInternAtom.restype = ctypes.c_ulong
+        self._x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self._x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_long, ctypes.c_void_p]
+        self._x.XFlush.argtypes = [ctypes.c_void_p]
+        self._x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = self._x.XOpenDisplay(name.encode())
+        if not self._display:
+            raise CheckFailed(f"cannot connect to the X server {name}")
+
+    def close_window(self, window):
+        """Asks the window's owner to close it, as a window manager's close button does."""
+        event = self.ClientMessage()
+        event.type = self.CLIENT_MESSAGE
+        event.window = window
+        event.message_type = self._x.XInternAtom(self._display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = self._x.XInternAtom(self._display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        padded = (ctypes.c_long * 24)()
+        ctypes.memmove(padded, ctypes.byref(event), ctypes.sizeof(event))
+        self._x.XSendEvent(self._display, window, 0, 0, padded)
+        self._x.XFlush(self._display)
+
+    def disconnect(self):
+        if self._display:
+            self._x.XCloseDisplay(self._display)
+            self._display = None
+
+
+@contextlib.contextmanager
+def virtual_x_server():
+    """Starts Xvfb on a free display and gives its name; the server is stopped however the run
+    ends. The server is started with -terminate and this process keeps a connection to it, so
+    that it also goes away when this process is killed (a ctest timeout)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-terminate"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    os.close(write_end)
+    keeper = None
+    try:
+        announced = b""
+        deadline = time.monotonic() + 30
+        while not announced.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            check(remaining > 0 and server.poll() is None, "Xvfb did not start")
+            ready, _, _ = select.select([read_end], [], [], remaining)
+            if ready:
+                chunk = os.read(read_end, 16)
+                check(chunk, "Xvfb did not announce its display")
+                announced += chunk
+        name = ":" + announced.decode().strip()
+        keeper = XDisplay(name)
+        yield name, keeper
+    finally:
+        os.close(read_end)
+        if keeper is not None:
+            keeper.disconnect()
+        stop(server)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+# --- driving the window ---------------------------------------------------------------------
+
+def xdotool(display, *arguments):
+    result = subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": display},
+                            capture_output=True, text=True, timeout=30)
+    return result.stdout if result.returncode == 0 else None
+
+
+def find_window(display, program):
+    found = wait_for(lambda: xdotool(display, "search", "--onlyvisible", "--name",
+                                     WINDOW_CAPTION_WORD),
+                     "the window to show", program=program)
+    windows = found.split()
+    check(len(windows) == 1, f"expected one visible window, found {windows}")
+    window = windows[0]
+    shell = xdotool(display, "getwindowgeometry", "--shell", window)
+    check(shell is not None, "xdotool getwindowgeometry failed")
+    geometry = dict(line.split("=", 1) for line in shell.split())
+    size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    check(size == CLIENT_SIZE, f"the window's client area is {size}, expected {CLIENT_SIZE}")
+    return int(window), (int(geometry["X"]), int(geometry["Y"]))
+
+
+def click(display, origin, place):
+    x, y = origin[0] + place[0], origin[1] + place[1]
+    check(xdotool(display, "mousemove", str(x), str(y), "click", "1") is not None,
+          f"xdotool could not click at {x},{y}")
+
+
+def window_thread_sample(pid):
+    """State letter and CPU ticks of the program's main thread, the one that runs the window."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return fields[0], int(fields[11]) + int(fields[12])
+
+
+def wait_until_idle(program, what):
+    """Waits until the window thread sleeps in its event loop: asleep at both ends of a third of
+    a second and all but no processor time used in between. A job running on it (the buttons
+    are disabled meanwhile) keeps it running."""
+    def idle():
+        state, ticks = window_thread_sample(program.pid)
+        time.sleep(0.33)
+        later_state, later_ticks = window_thread_sample(program.pid)
+        return state == "S" and later_state == "S" and later_ticks - ticks <= 2
+    wait_for(idle, what, program=program)
+
+
+# --- the program folder ---------------------------------------------------------------------
+
+class SourceRecord:
+    def __init__(self, match):
+        day, month, year, hour, minute, second, lat, lon, aux = match.groups()
+        self.day, self.month, self.year = int(day), MONTHS.index(month) + 1, int(year)
+        self.hour, self.minute, self.second = int(hour), int(minute), float(second)
+        self.lat, self.lon, self.aux = lat, lon, aux  # texts as written in the source
+
+
+def read_source_records(path):
+    with open(path, "rb") as source:
+        text = source.read().decode("ascii")
+    check("\r" not in text, "the generated track holds a carriage return")
+    records = [SourceRecord(m) for m in SOURCE_RECORD.finditer(text, 100)]
+    check(len(records) > 2, "the generated track holds no records")
+    check(text[100:].count(":") == 2 * len(records),
+          "the generated track has a colon outside its time stamps")
+    return records
+
+
+def choose_station(records):
+    """A station some 30 km from a track point of the second day, so that the track passes it;
+    coordinates of two decimals, away from the poles and from the 180th meridian."""
+    for record in records[len(records) // 3:]:
+        lat, lon = float(record.lat), float(record.lon)
+        if 20 <= abs(lat) <= 70 and 10 <= abs(lon) <= 170:
+            return round(lat + 0.2, 2), round(lon + 0.3, 2)
+    raise CheckFailed("no track point fit to place the station near")
+
+
+def decimal_comma(value):
+    return f"{value:.2f}".replace(".", ",")
+
+
+def number_text(value):
+    """How the program writes a setting: a blank or a minus sign, then the digits without
+    trailing zeros."""
+    digits = f"{abs(value):.2f}".rstrip("0").rstrip(".")
+    return ("-" if value < 0 else " ") + digits
+
+
+def lines_with_crlf(path, what):
+    with open(path, "rb") as file:
+        data = file.read()
+    check(data.endswith(b"\r\n"), f"{what} does not end with a carriage return and line feed")
+    lines = data[:-2].split(b"\r\n")
+    check(not any(b"\n" in line or b"\r" in line for line in lines),
+          f"{what} has a line end other than a carriage return and line feed")
+    return [line.decode("ascii") for line in lines]
+
+
+def cut_to_decimals(text, decimals):
+    point = text.index(".")
+    return float(text[:point + 1 + decimals])
+
+
+# --- checks of the files --------------------------------------------------------------------
+
+def check_conv_dat(folder, records):
+    lines = lines_with_crlf(os.path.join(folder, "conv.dat"), "conv.dat")
+    check(len(lines) == len(records),
+          f"conv.dat has {len(lines)} lines for {len(records)} source records")
+    points = []
+    for number, (line, record) in enumerate(zip(lines, records), start=1):
+        fields = []
+        for k in range(CONV_FIELD_COUNT):
+            start = k * CONV_COLUMN_WIDTH
+            zone = line[start:start + CONV_COLUMN_WIDTH] if k < CONV_FIELD_COUNT - 1 else line[start:]
+            field = zone.rstrip(" ")
+            check(field and " " not in field and (k == CONV_FIELD_COUNT - 1 or len(field) < len(zone)),
+                  f"conv.dat line {number} is not in 14-column zones: {line!r}")
+            fields.append(field)
+        expected = [record.day, record.month, record.year, record.hour, record.minute]
+        check([int(f) for f in fields[:5]] == expected and fields[5] == f"{record.second:.3f}",
+              f"conv.dat line {number} {line!r}: date and time differ from the source record")
+        check(float(fields[6]) == cut_to_decimals(record.lon, 4) and
+              float(fields[7]) == cut_to_decimals(record.lat, 4) and
+              float(fields[8]) == cut_to_decimals(record.aux, 3) and
+              all(len(f.split(".")[1]) == d for f, d in zip(fields[6:], (4, 4, 3))),
+              f"conv.dat line {number} {line!r}: coordinates differ from the source record "
+              f"(lat {record.lat}, lon {record.lon}, aux {record.aux})")
+        points.append(fields)
+    return points
+
+
+def great_circle_km(lon1, lat1, lon2, lat2):
+    p1, p2, dl = math.radians(lat1), math.radians(lat2), math.radians(lon1 - lon2)
+    c = math.sin(p1) * math.sin(p2) + math.cos(p1) * math.cos(p2) * math.cos(dl)
+    return math.acos(max(-1.0, min(1.0, c))) * EARTH_RADIUS_KM
+
+
+def check_kml(folder, conv_points, station, max_dist_km):
+    names = [n for n in os.listdir(folder) if n.endswith(".kml")]
+    check(len(names) == 1, f"expected one KML file in the program folder, found {names}")
+    name = names[0]
+    match = re.fullmatch(r"(\d\d)_(\d\d)_(\d\d)_(\d\d)_(\d\d)\.kml", name)
+    check(match, f"the KML file's name {name} is not day_month_hour_minute_second.kml")
+    day, month, hour, minute, second = (int(g) for g in match.groups())
+    path = os.path.join(folder, name)
+
+    lines = lines_with_crlf(path, name)
+    check(lines[0] == '<?xml version="1.0" encoding="UTF-8"?>' and lines[-1] == "</kml>",
+          f"{name} is not a KML document: {lines[0]!r} ... {lines[-1]!r}")
+    check(lines.count("<Placemark>") == POINTS_PER_EXPORT,
+          f"{name} has {lines.count('<Placemark>')} placemarks, expected {POINTS_PER_EXPORT}")
+    labels = [line[6:-7] for line in lines if line.startswith("<name>") and "Lidar" not in line]
+    coordinates = [tuple(float(v) for v in line[13:-14].split(",")[:2])
+                   for line in lines if line.startswith("<coordinates>")]
+    check(len(labels) == POINTS_PER_EXPORT and len(coordinates) == POINTS_PER_EXPORT,
+          f"{name}: {len(labels)} point names and {len(coordinates)} coordinates")
+
+    # The points lie a second apart over the 20 seconds around the closest track point, which
+    # names the file and stands in the middle.
+    closest = f"{day:02d} {MONTHS[month - 1]} {hour:02d}:{minute:02d}:{second:02d}.000"
+    check(labels[POINTS_PER_EXPORT // 2] == closest,
+          f"{name}: the middle point is {labels[POINTS_PER_EXPORT // 2]!r}, expected {closest!r}")
+    seconds = [int(l[7:9]) * 3600 + int(l[10:12]) * 60 + float(l[13:]) for l in labels]
+    steps = {round((b - a) % 86400, 3) for a, b in zip(seconds, seconds[1:])}
+    check(steps == {1.0}, f"{name}: the points are not a second apart: {labels}")
+
+    # The middle point is the track point itself, and it is within the distance searched.
+    track = [p for p in conv_points if (int(p[0]), int(p[1]), int(p[3]), int(p[4])) ==
+             (day, month, hour, minute) and round(float(p[5])) == second]
+    check(track, f"{name}: no track point at the time of the closest point")
+    track_lon, track_lat = float(track[0][6]), float(track[0][7])
+    mid_lon, mid_lat = coordinates[POINTS_PER_EXPORT // 2]
+    check(abs(mid_lat - track_lat) < 1e-3 and abs((mid_lon - track_lon + 180) % 360 - 180) < 1e-3,
+          f"{name}: the middle point {mid_lon},{mid_lat} is not the track point "
+          f"{track_lon},{track_lat}")
+    nearest = min(great_circle_km(lon, lat, station[1], station[0]) for lon, lat in coordinates)
+    check(nearest < max_dist_km,
+          f"{name}: the nearest point is {nearest:.1f} km from the station, beyond {max_dist_km} km")
+
+    # GDAL reads the file back as 21 point features with the same names.
+    listing = subprocess.run(["ogrinfo", "-ro", "-al", path], capture_output=True, text=True,
+                             timeout=60)
+    check(listing.returncode == 0, f"ogrinfo could not read {name}: {listing.stderr}")
+    check(f"Feature Count: {POINTS_PER_EXPORT}" in listing.stdout and
+          listing.stdout.count("OGRFeature(") == POINTS_PER_EXPORT,
+          f"ogrinfo does not list {POINTS_PER_EXPORT} features in {name}:\n{listing.stdout}")
+    read_points = [(float(lon), float(lat)) for lon, lat in
+                   re.findall(r"POINT (?:Z )?\(([-\d.]+) ([-\d.]+)", listing.stdout)]
+    check(read_points == coordinates,
+          f"ogrinfo reads the points of {name} as {read_points}, written {coordinates}")
+    read_names = re.findall(r"^\s*Name \(String\) = (.*)$", listing.stdout, re.MULTILINE)
+    check(read_names[-POINTS_PER_EXPORT:] == labels,
+          f"ogrinfo reads the point names of {name} as {read_names}")
+    return labels
+
+
+def check_log(folder, labels):
+    lines = lines_with_crlf(os.path.join(folder, "log.dat"), "log.dat")
+    check(len(lines) == len(labels), f"log.dat has {len(lines)} lines, expected {len(labels)}")
+    check([line[:19] for line in lines] == labels,
+          f"the log lines are not labelled as the KML points: {lines}")
+
+
+def read_settings(path):
+    with open(path, "rb") as file:
+        return file.read().decode("ascii")
+
+
+def check_settings(text, expected):
+    lines = [line.rstrip("\r") for line in text.split("\n") if line.strip()]
+    check(lines and lines[0] == "[Par]", f"tervane.ini does not open with section Par: {text!r}")
+    values = dict(line.split("=", 1) for line in lines[1:])
+    check(values == expected, f"tervane.ini holds {values}, expected {expected}")
+
+
+# --- the run --------------------------------------------------------------------------------
+
+def run(arguments, root):
+    folder = os.path.join(root, "station")
+    os.mkdir(folder)
+    program_path = os.path.join(folder, "velmora")
+    shutil.copy2(arguments.program, program_path)
+
+    start = time.monotonic()
+    source = os.path.join(folder, "track.txt")
+    subprocess.run([arguments.trackgen, "--days", str(arguments.days), "--start", "2012-06-15",
+                    "--seed", "7", "--out", source], check=True, stdout=subprocess.DEVNULL,
+                   timeout=120)
+    records = read_source_records(source)
+    lat, lon = choose_station(records)
+    # Settings as a user edits them by hand: the coordinates only, with decimal commas.
+    settings_path = os.path.join(folder, "tervane.ini")
+    # With --max-dist the distance is given too; otherwise the program starts with its default.
+    settings_text = (f"[Par]\r\nLatitude={decimal_comma(lat)}\r\n"
+                     f"Longitude={decimal_comma(lon)}\r\n")
+    if arguments.max_dist is not None:
+        settings_text += f"MaxDist={arguments.max_dist}\r\n"
+    with open(settings_path, "wb") as settings:
+        settings.write(settings_text.encode("ascii"))
+    written_settings = read_settings(settings_path)
+
+    with virtual_x_server() as (display, x):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        with open(os.path.join(root, "program-output.txt"), "wb") as output:
+            # Started from another folder: the program must find its files beside itself.
+            program = subprocess.Popen([program_path], cwd=root, env=env, stdout=output,
+                                       stderr=subprocess.STDOUT)
+        try:
+            window, origin = find_window(display, program)
+            wait_until_idle(program, "the window to load")
+            log_path = os.path.join(folder, "log.dat")
+            check(os.path.exists(log_path) and os.path.getsize(log_path) == 0,
+                  "log.dat is not there, empty, after start")
+
+            click(display, origin, FIRST_FILE_ENTRY)
+            click(display, origin, COMMAND1_CENTRE)
+            conv_path = os.path.join(folder, "conv.dat")
+            wait_for(lambda: os.path.exists(conv_path), "conv.dat", program=program)
+            wait_until_idle(program, "the conversion to end")
+
+            click(display, origin, COMMAND2_CENTRE)
+            wait_until_idle(program, "the pass search to end")
+
+            click(display, origin, FIRST_PASS_LINE)
+            click(display, origin, COMMAND3_CENTRE)
+            wait_for(lambda: any(n.endswith(".kml") for n in os.listdir(folder)), "the KML file",
+                     program=program)
+            wait_until_idle(program, "the export to end")
+
+            if arguments.screenshot:
+                subprocess.run(["import", "-window", str(window), arguments.screenshot],
+                               check=True, env={**os.environ, "DISPLAY": display}, timeout=60)
+
+            x.close_window(window)
+            wait_for(lambda: read_settings(settings_path) != written_settings,
+                     "tervane.ini to be rewritten at close", program=None)
+            try:
+                program.wait(timeout=STEP_TIMEOUT_SECONDS)
+            except subprocess.TimeoutExpired:
+                raise CheckFailed("the program did not end after its window was closed")
+            check(program.returncode == 0, f"the program ended with exit {program.returncode}")
+        finally:
+            stop(program)
+    clicked = time.monotonic() - start
+
+    conv_points = check_conv_dat(folder, records)
+    max_dist = 100 if arguments.max_dist is None else arguments.max_dist
+    labels = check_kml(folder, conv_points, (lat, lon), max_dist)
+    check_log(folder, labels)
+    check_settings(read_settings(settings_path),
+                   {"Latitude": number_text(lat), "Longitude": number_text(lon),
+                    "MaxDist": f" {max_dist}", "StepInt": " 1"})
+    print(f"typical run: {len(records)} records, station {lat} {lon}, "
+          f"pass {labels[POINTS_PER_EXPORT // 2]}, {clicked:.1f} s")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--program", required=True, help="the built velmora executable")
+    parser.add_argument("--trackgen", required=True, help="the velmora-trackgen executable")
+    parser.add_argument("--days", type=int, default=3, help="length of the generated track")
+    parser.add_argument("--max-dist", type=int, help="largest pass distance (km), default 100")
+    parser.add_argument("--screenshot", help="PNG file of the window after the export")
+    parser.add_argument("--keep", action="store_true", help="keep the program folder")
+    arguments = parser.parse_args()
+    if arguments.screenshot:
+        arguments.screenshot = os.path.abspath(arguments.screenshot)
+    # A terminated run still stops its X server and program on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    root = tempfile.mkdtemp(prefix="velmora-e2e-")
+    try:
+        run(arguments, root)
+    except (CheckFailed, OSError, subprocess.SubprocessError) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        output = os.path.join(root, "program-output.txt")
+        if os.path.exists(output):
+            with open(output, errors="replace") as text:
+                print("program output:\n" + text.read(), file=sys.stderr)
+        print(f"program folder kept: {root}", file=sys.stderr)
+        return 1
+    if arguments.keep:
+        print(f"program folder kept: {root}")
+    else:
+        shutil.rmtree(root)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
