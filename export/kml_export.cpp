@@ -1,1 +1,216 @@
-// placeholder: being written
+// KML pass file: resamples the chosen pass, writes its instants as labelled points of a KML
+// file in the program folder, logs one line per instant and reports the point nearest to the
+// station. The file and the log lines are built whole first; the file is committed, and only
+// then do the log lines go out, so a failed export leaves both as they were.
+#include "export/kml_export.h"
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "app/file_access.h"
+#include "app/number_text.h"
+#include "export/least_squares.h"
+#include "export/pass_resampling.h"
+#include "passes/angular_distance.h"
+#include "time/month_names.h"
+
+namespace {
+
+constexpr double kStepInPlaceOfZero = 1;            // seconds
+constexpr double kStartingSmallestAngle = 1000000;  // degrees, more than any great circle
+constexpr double kMetresPerKm = 1000;
+
+// Longitudes of the fits may run past 180 near the meridian; the file takes -180 to 180.
+constexpr double kLargestWrittenLongitude = 180;
+
+// The log line is laid out in print zones of 14 columns: the label from column 1, the other
+// fields from the first zone start beyond the text before them (29, 43 and 57 in practice).
+constexpr std::size_t kPrintZoneWidth = 14;
+
+constexpr std::string_view kLineEnd = "\r\n";
+// "cоздан" of the status line begins with the Latin c (code 99), then Cyrillic letters, as the
+// message has always read.
+constexpr std::string_view kCreatedWord =
+    "c"
+    "оздан";
+constexpr std::string_view kKmlNamespace = "http://earth.google.com/kml/2.1";
+
+std::string Two(int value) { return FormatNumber(value, "00"); }
+
+// "22_06_14_35_20.kml" for a closest point of 22 June at 14:35:20; the second is rounded.
+std::string KmlFileName(const TrackPoint& closest) {
+  return Two(closest.Day) + "_" + Two(closest.Month) + "_" + Two(closest.Hour) + "_" +
+         Two(closest.Minute) + "_" + FormatNumber(closest.Second, "00") + ".kml";
+}
+
+void AppendLine(std::string& text, std::string_view line) {
+  text.append(line);
+  text.append(kLineEnd);
+}
+
+std::string KmlHeader(const TrackPoint& closest) {
+  std::string text;
+  AppendLine(text, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  AppendLine(text, std::string("<kml xmlns=\"").append(kKmlNamespace).append("\">"));
+  AppendLine(text, "<Document>");
+  AppendLine(text, "<name>Lidar " + Two(closest.Day) + " " +
+                       std::string(MonthAbbreviation(closest.Month)) + "</name>");
+  AppendLine(text, "<description>Lidar time</description>");
+  return text;
+}
+
+void AppendPlacemark(std::string& text, const std::string& label, double lon, double lat) {
+  if (lon > kLargestWrittenLongitude) lon = lon - 360;
+  AppendLine(text, "<Placemark>");
+  AppendLine(text, "<name>" + label + "</name>");
+  AppendLine(text, "<Style>");
+  AppendLine(text, "<LabelStyle>");
+  AppendLine(text, "<scale>0.7</scale>");
+  AppendLine(text, "</LabelStyle>");
+  AppendLine(text, "</Style>");
+  AppendLine(text, "<Point>");
+  AppendLine(text, "<coordinates>" + FormatNumber(lon, "0.0000") + "," +
+                       FormatNumber(lat, "0.0000") + ", 0</coordinates>");
+  AppendLine(text, "</Point>");
+  AppendLine(text, "</Placemark>");
+}
+
+void AppendKmlEnd(std::string& text) {
+  AppendLine(text, "</Document>");
+  AppendLine(text, "</kml>");
+}
+
+// Starts the next field at the next print zone, leaving at least one blank.
+void NextPrintZone(std::string& line) {
+  const std::size_t zoneStart = (line.size() / kPrintZoneWidth + 1) * kPrintZoneWidth;
+  line.append(zoneStart - line.size(), ' ');
+}
+
+// The label, the fitted longitude (unwrapped, as fitted) and latitude, and the distance in
+// metres between the fits of three and of four points.
+std::string LogLine(const std::string& label, double lon, double lat, double checkAngle) {
+  std::string line = label;
+  NextPrintZone(line);
+  line += FormatNumber(lon, "0.000");
+  NextPrintZone(line);
+  line += FormatNumber(lat, "0.000");
+  NextPrintZone(line);
+  line += FormatNumber(DegreesToKm(checkAngle) * kMetresPerKm, "0.0");
+  return line;
+}
+
+// What one export produces before anything is written.
+struct PassExport {
+  std::string kml;
+  std::vector<std::string> logLines;
+  double smallestAngle = kStartingSmallestAngle;  // degrees
+  std::string nearestLabel;
+};
+
+PassExport BuildPassExport(const TrackTable& track, std::int32_t closestIndex,
+                           const AppSettings& settings) {
+  const TrackPoint& closest = track.Point(closestIndex);
+  const std::vector<ResampledPoint> instants = ResamplePass(track, closestIndex, settings.StepInt);
+  PassExport result;
+  result.kml = KmlHeader(closest);
+  result.kml.reserve(result.kml.size() + instants.size() * 200 + 32);
+  result.logLines.reserve(instants.size());
+  for (const ResampledPoint& instant : instants) {
+    const double observerAngle =
+        AngularDistance(instant.lon, instant.lat, settings.Longitude, settings.Latitude);
+    const double checkAngle =
+        AngularDistance(instant.lon, instant.lat, instant.checkLon, instant.checkLat);
+    CalendarTime time;
+    CalendarFromMjd(instant.time, closest.Year, time);
+    std::string label = PointLabel(time);
+    // Strict: of equally near instants the first is named.
+    if (observerAngle < result.smallestAngle) {
+      result.smallestAngle = observerAngle;
+      result.nearestLabel = label;
+    }
+    result.logLines.push_back(LogLine(label, instant.lon, instant.lat, checkAngle));
+    AppendPlacemark(result.kml, label, instant.lon, instant.lat);
+  }
+  AppendKmlEnd(result.kml);
+  return result;
+}
+
+// Writes the file whole, or reports why not and leaves the old file in place.
+bool CommitKml(const std::string& path, const std::string& name, const std::string& kml,
+               JobHost& host) {
+  FileWriter writer(path);
+  if (!writer.Open()) {
+    host.ShowStatus("Не удалось создать файл " + name + ": " + writer.Error(), true);
+    return false;
+  }
+  if (!writer.Write(kml) || !writer.Commit()) {
+    host.ShowStatus("Не удалось записать файл " + name + ": " + writer.Error(), true);
+    return false;
+  }
+  return true;
+}
+
+// Gives false when a line or the flush failed; the export goes on regardless.
+bool WriteLogLines(const std::vector<std::string>& lines, LogFile& log) {
+  if (lines.empty()) return true;
+  for (const std::string& line : lines) {
+    if (!log.WriteLine(line)) return false;
+  }
+  return log.Flush();
+}
+
+}  // namespace
+
+std::string PointLabel(const CalendarTime& time) {
+  return Two(time.day) + " " + std::string(MonthAbbreviation(time.month)) + " " + Two(time.hour) +
+         ":" + Two(time.minute) + ":" + FormatNumber(time.second, "00.000");
+}
+
+void ExportPassKml(std::int32_t passNumber, const std::string& programFolder, AppSettings& settings,
+                   const TrackTable& track, const PassTable& passes, LogFile& log, JobHost& host) {
+  // Kept in the settings, so later exports and the settings file see 1 as well.
+  if (settings.StepInt == 0) settings.StepInt = kStepInPlaceOfZero;
+
+  std::int32_t closestIndex = 0;
+  if (passNumber >= 1 && passNumber <= passes.PassCount()) {
+    closestIndex = passes.Entry(passNumber);
+  }
+  // The fits need the point before the closest one and the two after it.
+  if (closestIndex < 2 || std::int64_t{closestIndex} + 2 > track.TrackCount()) return;
+
+  const std::string name = KmlFileName(track.Point(closestIndex));
+  const bool negativeStep = settings.StepInt < 0;
+  std::int32_t intervals = 0;
+  if (!negativeStep && !ResampleIntervalCount(settings.StepInt, intervals)) {
+    host.ShowStatus("Шаг интерполяции слишком мал: файл " + name + " не записан", true);
+    return;
+  }
+
+  PassExport pass;
+  try {
+    pass = BuildPassExport(track, closestIndex, settings);
+  } catch (const SolverArithmeticError&) {
+    host.ShowStatus("Прохождение не удаётся аппроксимировать: файл " + name + " не записан", true);
+    return;
+  } catch (const std::bad_alloc&) {
+    host.ShowStatus("Не хватает памяти для шага интерполяции: файл " + name + " не записан", true);
+    return;
+  }
+
+  if (!CommitKml(programFolder + name, name, pass.kml, host)) return;
+  const bool logged = WriteLogLines(pass.logLines, log);
+
+  host.ShowStatus("Файл " + name + " " + std::string(kCreatedWord), true);
+  if (negativeStep) {
+    host.ShowStatus("Шаг интерполяции отрицательный: точек нет", false);
+  } else {
+    host.ShowStatus("Ближайшая точка " + pass.nearestLabel, false);
+    host.ShowStatus("Расст= " + FormatNumber(DegreesToKm(pass.smallestAngle), "0.000") + " км",
+                    false);
+  }
+  if (!logged) {
+    const std::string reason = log.Error().empty() ? "" : ": " + log.Error();
+    host.ShowStatus("Строки прохождения не записаны в log.dat" + reason, false);
+  }
+}

@@ -276,7 +276,7 @@ TEST(SolveLeastSquaresTest, OverflowIsReportedAndLeavesTheSolution) {
       {"solution", {{1e-300, 0}, {0, 1e-300}}, {1e300, 1}},
       // The Householder vector doubles the largest entry of the column: an intermediate
       // overflow, although x itself (1 / 1.5e308) would be finite.
-      {"reflection", {{1.5e308}, {0}}, {1}},
+      {"reflection", {{1.5e308}, {0}}, {1, 0}},
       {"infinite input", {{INFINITY, 1}, {1, 1}}, {1, 1}},
       {"NaN input", {{1, 0}, {0, NAN}}, {1, 1}},
   };
