@@ -24,7 +24,7 @@ bool FaultApplies(const std::string& path) {
          path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 22;
+constexpr std::size_t kReadChunk = std::size_t{1} << 24;
 
 }  // namespace
 
@@ -101,28 +101,27 @@ bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::
     error = SystemErrorText(errno);
     return false;
   }
-  // A regular file is read in one go up to the stop byte; the chunks only bound what is held
-  // beyond it when the file is much longer than its first line.
+  // The whole length is reserved up front, so a long first line is read without the copies of
+  // a growing buffer; the chunks bound what is read past the stop byte, so only the part that is
+  // kept (plus one chunk) is ever held, however long the file.
   const auto size = std::filesystem::is_regular_file(status)
                         ? std::filesystem::file_size(path, sizeError)
                         : std::uintmax_t{0};
-  std::size_t chunk = kReadChunk;
-  if (!sizeError && size > 0 && size < (std::uintmax_t{1} << 40)) {
-    chunk = static_cast<std::size_t>(size) + 1;
+  if (!sizeError && size > 0 && size < bytes.max_size()) {
+    bytes.reserve(static_cast<std::size_t>(size) + 1);
   }
-  bool done = false;
-  while (!done) {
+  while (true) {
     const std::size_t before = bytes.size();
+    const std::size_t room = bytes.capacity() - before;
+    const std::size_t chunk = room > 0 && room < kReadChunk ? room : kReadChunk;
     bytes.resize(before + chunk);
     const std::size_t got = std::fread(bytes.data() + before, 1, chunk, file);
     bytes.resize(before + got);
     if (const void* hit = std::memchr(bytes.data() + before, stop, got)) {
       bytes.resize(static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()));
-      done = true;
-    } else if (got < chunk) {
-      done = true;
+      break;
     }
-    chunk = kReadChunk;
+    if (got < chunk) break;
   }
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
@@ -132,7 +131,8 @@ bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::
     error = SystemErrorText(readErrno);
     return false;
   }
-  bytes.shrink_to_fit();
+  // Give back a reservation the stop byte left mostly unused (a long file with a short first line).
+  if (bytes.size() < bytes.capacity() / 2) bytes.shrink_to_fit();
   return true;
 }
 
