@@ -141,15 +141,29 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// Wall-clock seconds of each of `runs` calls of the job.
+// Processor seconds (user and system) the process has used so far.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall-clock seconds of each of `runs` calls of the job. The processor time of each run goes to
+// the standard error beside it: the difference is time spent waiting, mostly for the disk.
 std::vector<double> TimeRuns(int runs, const char* name, const std::function<void()>& job) {
   std::vector<double> seconds;
   for (int run = 0; run < runs; ++run) {
+    const double processorStart = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     job();
     const auto end = std::chrono::steady_clock::now();
+    const double processor = ProcessorSeconds() - processorStart;
     seconds.push_back(std::chrono::duration<double>(end - start).count());
-    std::fprintf(stderr, "  %s run %d: %.6f s\n", name, run + 1, seconds.back());
+    std::fprintf(stderr, "  %s run %d: %.6f s, processor %.6f s\n", name, run + 1, seconds.back(),
+                 processor);
   }
   return seconds;
 }
