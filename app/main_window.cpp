@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +60,9 @@ constexpr int kFontPixelSize = 11;
 constexpr int kSmallestFontPixelSize = 8;
 constexpr const char* kNarrowFontFamily = "DejaVu Sans Condensed";
 
+// How often the status box is redrawn while a job runs (milliseconds).
+constexpr qint64 kStatusRefreshMs = 100;
+
 constexpr const char* kSettingsFileName = "tervane.ini";
 constexpr const char* kLogFileName = "log.dat";
 constexpr const char* kSettingsSection = "Par";
@@ -84,6 +87,7 @@ QFont WindowFont(const QFont& desktopFont) {
   QFont font = desktopFont;
   font.setFamilies({QString::fromLatin1(kNarrowFontFamily), desktopFont.family()});
   font.setPixelSize(kFontPixelSize);
+  font.setBold(false);  // set, not inherited: the frame's controls sit inside a bold caption
   return font;
 }
 
@@ -127,6 +131,7 @@ class Form1::JobGuard {
   ~JobGuard() {
     for (QPushButton* button : Buttons()) button->setEnabled(true);
     window_.jobRunning_ = false;
+    if (window_.statusBoxStale_) window_.RefreshStatusBox();
     if (focusedButton_ != nullptr) focusedButton_->setFocus(Qt::OtherFocusReason);
   }
   JobGuard(const JobGuard&) = delete;
@@ -219,16 +224,18 @@ void Form1::CreateControls() {
   Command3 = MakeControl<QPushButton>(this, "Command3", kCommand3Rect);
   Command3->setText(QStringLiteral("KML"));
 
+  // Enter presses the focused button, as Space does; outside a dialog Qt does so only for
+  // buttons marked auto default.
+  for (QPushButton* button : {Command1, Command2, Command3}) button->setAutoDefault(true);
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6}) FitCaption(label);
 }
 
 // The keyboard's round follows the work: the settings, the source file, convert, search, the
 // pass, export.
 void Form1::SetTabOrder() {
-  const QWidget* order[] = {txtd, txts, txtlat, txtLon, File1, Command1, Command2, List1,
-                            Command3};
+  QWidget* const order[] = {txtd, txts, txtlat, txtLon, File1, Command1, Command2, List1, Command3};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    QWidget::setTabOrder(order[i], order[i + 1]);
   }
 }
 
@@ -274,8 +281,8 @@ void Form1::Load() {
       {txtLon, "Longitude", "0.0"},
   };
   for (const auto& setting : settings) {
-    PutBoxText(setting.box,
-               ReadSetting(state_.SettingsPath, kSettingsSection, setting.key, setting.defaultText));
+    PutBoxText(setting.box, ReadSetting(state_.SettingsPath, kSettingsSection, setting.key,
+                                        setting.defaultText));
   }
 
   InitMonthNames();
@@ -429,15 +436,28 @@ void Form1::ShowStatus(std::string_view message, bool replace) {
   } else {
     statusText_.append("\r\n").append(message);
   }
-  RefreshStatusBox();
+  statusBoxStale_ = true;
+  if (!jobRunning_ || StatusBoxDue()) RefreshStatusBox();
+}
+
+// A year of track gives thousands of progress messages; redrawing the box for each would cost
+// the import more time than its reading. Within a job the box follows the text a few times a
+// second, and shows it whole when the job ends.
+bool Form1::StatusBoxDue() const {
+  return !sinceStatusShown_.isValid() || sinceStatusShown_.elapsed() >= kStatusRefreshMs;
 }
 
 void Form1::RefreshStatusBox() {
   txtcom->setPlainText(DisplayedStatus(statusText_));
   txtcom->moveCursor(QTextCursor::End);  // the newest message in view
+  statusBoxStale_ = false;
+  sinceStatusShown_.start();
 }
 
-void Form1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void Form1::ProcessPendingEvents() {
+  if (statusBoxStale_ && StatusBoxDue()) RefreshStatusBox();
+  QCoreApplication::processEvents();
+}
 
 void Form1::ShowMaxDistanceText(std::string_view text) { PutBoxText(txtd, std::string(text)); }
 

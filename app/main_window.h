@@ -3,6 +3,7 @@
 // their host: the jobs report through it and let its events run during their long loops.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ struct WindowState {
   AppSettings Settings;
   TrackTable Track;
   PassTable Passes;
-  std::string SourceFilePath;          // set by a click in the file list; empty before
+  std::string SourceFilePath;           // set by a click in the file list; empty before
   std::int32_t SelectedPassNumber = 0;  // 1-based line of the pass list last clicked; 0 before
 };
 
@@ -85,15 +86,18 @@ class Form1 : public QWidget, public JobHost {
   void FileListChosen();
   void PassListChosen();
 
-  void ConvertSourceFile();  // Command1
-  void SearchPasses();       // Command2
-  void ExportSelectedPass(); // Command3
+  void ConvertSourceFile();   // Command1
+  void SearchPasses();        // Command2
+  void ExportSelectedPass();  // Command3
 
   bool ExportAllowed() const;
+  bool StatusBoxDue() const;
   void RefreshStatusBox();
 
   WindowState state_;
   std::string statusText_;
+  bool statusBoxStale_ = false;  // the box does not show statusText_ yet
+  QElapsedTimer sinceStatusShown_;
   bool jobRunning_ = false;
   bool closeRequested_ = false;
   bool unloaded_ = false;

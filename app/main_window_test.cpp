@@ -44,7 +44,7 @@ std::string Track(const std::vector<int>& tenthsOfDegree) {
   }
   return text;
 }
-const std::vector<int> kOnePass = {3, 2, 1, 0, 1, 2, 3};  // closest at 00:00:30
+const std::vector<int> kOnePass = {3, 2, 1, 0, 1, 2, 3};                      // closest at 00:00:30
 const std::vector<int> kTwoPasses = {3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3};  // and at 00:01:30
 
 // A source track: a header of 100 characters, then records 10 seconds apart, lines ending with
@@ -103,10 +103,14 @@ class WindowTest : public ::testing::Test {
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
                       widget->visualItemRect(widget->item(row)).center());
   }
+  // What the mouse sends for a double click: a click, then the double click and its release
+  // (QTest's double click alone sends only the middle event).
   void DoubleClickLine(const char* list, int row) {
     QListWidget* widget = Find<QListWidget>(list);
-    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
-                       widget->visualItemRect(widget->item(row)).center());
+    const QPoint at = widget->visualItemRect(widget->item(row)).center();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget->viewport(), Qt::LeftButton, {}, at);
   }
   std::vector<std::string> Lines(const char* list) {
     std::vector<std::string> lines;
@@ -297,6 +301,16 @@ TEST_F(WindowTest, TabKeyGoesRoundTheControlsInWorkingOrder) {
                                                "Command2", "List1", "Command3", "txtd"}));
 }
 
+TEST_F(WindowTest, EnterOrSpaceOnAButtonPressesIt) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    Form1& window = StartShown();
+    QPushButton* search = Find<QPushButton>("Command2");
+    search->setFocus();
+    QTest::keyClick(search, key);
+    EXPECT_EQ(window.StatusText(), "Файл не сконвертирован") << "key " << key;
+  }
+}
+
 TEST_F(WindowTest, FileListShowsTheSourceFilesAndAClickChoosesOne) {
   folder_.Write("b.txt", "");
   folder_.Write("a.txt", "");
@@ -342,6 +356,9 @@ TEST_F(WindowTest, ConvertCommandWritesTheTrackOfTheChosenFile) {
   Click("Command1");
   EXPECT_EQ(window.StatusText(),
             "Запись файла в нормальный вид\r\nКоличество записей= 3\r\nФайл conv.dat записан");
+  // The box shows the whole text once the job is over, however often it was redrawn meanwhile.
+  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
+            "Запись файла в нормальный вид\nКоличество записей= 3\nФайл conv.dat записан");
   EXPECT_EQ(LineCount(folder_.Read("conv.dat")), 3);
   EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
 }
@@ -439,7 +456,7 @@ TEST_F(WindowTest, ClicksWhileAJobLetsEventsRunStartNoSecondJob) {
     window.ShowStatus("first job", true);
     EXPECT_FALSE(Find<QPushButton>("Command2")->isEnabled());
     QTimer::singleShot(0, &window, [&] {
-      Click("Command2");  // would show "Файл не сконвертирован"
+      Click("Command2");            // would show "Файл не сконвертирован"
       DoubleClickLine("File1", 0);  // would convert track.txt
       clickedDuringJob = true;
     });
@@ -464,6 +481,8 @@ TEST_F(WindowTest, JobEndedByAnExceptionGivesTheCommandsBack) {
     throw std::runtime_error("std::length_error");
   });
   EXPECT_EQ(window.StatusText(), "Чтение файла conv.dat\r\nРабота прервана: std::length_error");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
+            "Чтение файла conv.dat\nРабота прервана: std::length_error");
   EXPECT_FALSE(window.JobRunning());
   for (const char* button : {"Command1", "Command2", "Command3"}) {
     EXPECT_TRUE(Find<QPushButton>(button)->isEnabled()) << button;
