@@ -1,0 +1,26 @@
+# Install step: writes the desktop menu entry of the installed program from velmora.desktop.in,
+# with the absolute paths of this install's program, folder and icon. Run by cmake --install,
+# where CMAKE_INSTALL_PREFIX is the prefix of this install (--prefix included).
+get_filename_component(folder "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+
+# Exec takes a quoted argument: inside the quotes a double quote, a backtick, a dollar sign and a
+# backslash are escaped by a backslash, and a percent sign is doubled (it starts a field code).
+set(program "${folder}/velmora")
+string(REPLACE "\\" "\\\\" program "${program}")
+foreach(reserved "\"" "`" "$")
+  string(REPLACE "${reserved}" "\\${reserved}" program "${program}")
+endforeach()
+string(REPLACE "%" "%%" program "${program}")
+set(VELMORA_DESKTOP_EXEC "\"${program}\"")
+set(VELMORA_DESKTOP_FOLDER "${folder}")
+set(VELMORA_DESKTOP_ICON "${folder}/share/icons/hicolor/128x128/apps/velmora.png")
+
+# Every value is a string of the entry format, where a backslash is written as two.
+foreach(key EXEC FOLDER ICON)
+  string(REPLACE "\\" "\\\\" VELMORA_DESKTOP_${key} "${VELMORA_DESKTOP_${key}}")
+endforeach()
+
+set(entry "$ENV{DESTDIR}${folder}/share/applications/velmora.desktop")
+message(STATUS "Installing: ${entry}")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/velmora.desktop.in" "${entry}" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
