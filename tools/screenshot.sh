@@ -17,7 +17,7 @@ fi
 
 cmake -S . -B "$build" -DVELMORA_GUI=ON
 cmake --build "$build" -j"$(nproc)" --target velmora velmora-trackgen
-python3 tests/e2e/typical_run.py --program "$build/app/velmora" \
+python3 tests/e2e/typical_run.py --build "$build" \
   --trackgen "$build/bench/velmora-trackgen" --days 10 --max-dist 300 \
   --screenshot docs/screenshot.png
 echo "docs/screenshot.png written"

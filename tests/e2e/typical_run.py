@@ -272,6 +272,41 @@ def cut_to_decimals(text, decimals):
     return float(text[:point + 1 + decimals])
 
 
+def desktop_exec_program(value):
+    """The program that the Exec value of a desktop entry starts: the value's string escapes
+    undone, then its first argument, unquoted."""
+    text = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(
+        m.group(1), m.group(1)), value)
+    if not text.startswith('"'):
+        return text.split(" ", 1)[0]
+    program, escaped = "", False
+    for character in text[1:]:
+        if escaped:
+            program, escaped = program + character, False
+        elif character == "\\":
+            escaped = True
+        elif character == '"':
+            return program.replace("%%", "%")
+        else:
+            program += character
+    raise CheckFailed(f"unterminated quote in the desktop entry's Exec value {value!r}")
+
+
+def installed_program(folder):
+    """The program of the desktop entry that the install put in the folder, with its icon."""
+    entry_path = os.path.join(folder, "share", "applications", "velmora.desktop")
+    check(os.path.exists(entry_path), "the install wrote no desktop entry")
+    with open(entry_path, encoding="utf-8") as entry:
+        lines = entry.read().splitlines()
+    check(lines[0] == "[Desktop Entry]", f"{entry_path} has no [Desktop Entry] group")
+    keys = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+    program = desktop_exec_program(keys.get("Exec", ""))
+    check(program == os.path.join(folder, "velmora") and os.access(program, os.X_OK),
+          f"the desktop entry starts {program!r}, not the program installed in {folder}")
+    check(os.path.isfile(keys.get("Icon", "")), f"the desktop entry's icon {keys.get('Icon')} is missing")
+    return program
+
+
 # --- checks of the files --------------------------------------------------------------------
 
 def check_conv_dat(folder, records):
@@ -388,10 +423,12 @@ def check_settings(text, expected):
 # --- the run --------------------------------------------------------------------------------
 
 def run(arguments, root):
-    folder = os.path.join(root, "station")
+    folder = os.path.join(root, "station folder")  # a blank in the path, as folders may have
     os.mkdir(folder)
-    program_path = os.path.join(folder, "velmora")
-    shutil.copy2(arguments.program, program_path)
+    # The station's program folder is made as a station makes it: by installing the program.
+    subprocess.run([arguments.cmake, "--install", arguments.build, "--prefix", folder],
+                   check=True, stdout=subprocess.DEVNULL, timeout=120)
+    program_path = installed_program(folder)
 
     start = time.monotonic()
     source = os.path.join(folder, "track.txt")
@@ -469,7 +506,8 @@ def run(arguments, root):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--program", required=True, help="the built velmora executable")
+    parser.add_argument("--build", required=True, help="the build folder, installed from")
+    parser.add_argument("--cmake", default="cmake", help="the cmake that installs it")
     parser.add_argument("--trackgen", required=True, help="the velmora-trackgen executable")
     parser.add_argument("--days", type=int, default=3, help="length of the generated track")
     parser.add_argument("--max-dist", type=int, help="largest pass distance (km), default 100")
