@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A station's typical run of the velmora program, clicked through as a user does it.
 
-The program runs in a virtual X server of its own (Xvfb), from a fresh program folder that holds
-a copy of the executable, a generated source track of a few days and a settings file that puts
-the station near the track. Real mouse clicks (xdotool) choose the track in the file list,
+The program runs in a virtual X server of its own (Xvfb), from a fresh program folder made by
+installing it there (cmake --install), started as the installed desktop entry names it. The
+folder also gets a generated source track of a few days and a settings file that puts the
+station near the track. Real mouse clicks (xdotool) choose the track in the file list,
 convert it, search the passes, choose the first pass and export it as KML; then the window is
 closed as its close button does it (WM_DELETE_WINDOW). Each step is awaited on what it leaves
 behind: the file it writes, and the program's window thread falling idle again, so that no click
@@ -39,7 +40,6 @@ COMMAND2_CENTRE = (160 + 100, 160 + 16)
 FIRST_PASS_LINE = (368 + 60, 32 + 10)  # List1 at 368,32
 COMMAND3_CENTRE = (384 + 84, 264 + 12)
 
-RECORD_STEP_SECONDS = 10
 POINTS_PER_EXPORT = 21  # 20 seconds around the closest point at the default step of 1 second
 EARTH_RADIUS_KM = 6378.155
 CONV_COLUMN_WIDTH = 14
@@ -70,7 +70,8 @@ def wait_for(condition, what, timeout=STEP_TIMEOUT_SECONDS, program=None):
         if value:
             return value
         if program is not None and program.poll() is not None:
-            raise CheckFailed(f"the program ended (exit {program.returncode}) while waiting for {what}")
+            raise CheckFailed(f"the program ended (exit {program.returncode}) "
+                              f"while waiting for {what}")
         if time.monotonic() > deadline:
             raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(0.05)
@@ -123,19 +124,23 @@ class XDisplay:
             self._display = None
 
 
+def end_with_this_process():
+    """Run in a child before it starts: the child is killed when this process ends, even when
+    this process is killed itself (a ctest timeout) and its cleanup never runs."""
+    set_parent_death_signal = 1  # PR_SET_PDEATHSIG
+    ctypes.CDLL(None, use_errno=True).prctl(set_parent_death_signal, signal.SIGKILL)
+
+
 @contextlib.contextmanager
 def virtual_x_server():
     """Starts Xvfb on a free display and gives its name; the server is stopped however the run
-    ends. The server is started with -terminate and this process keeps a connection to it, so
-    that it also goes away when this process is killed (a ctest timeout)."""
+    ends."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-terminate"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        start_new_session=True)
+        preexec_fn=end_with_this_process)
     os.close(write_end)
-    keeper = None
     try:
         announced = b""
         deadline = time.monotonic() + 30
@@ -147,13 +152,9 @@ def virtual_x_server():
                 chunk = os.read(read_end, 16)
                 check(chunk, "Xvfb did not announce its display")
                 announced += chunk
-        name = ":" + announced.decode().strip()
-        keeper = XDisplay(name)
-        yield name, keeper
+        yield ":" + announced.decode().strip()
     finally:
         os.close(read_end)
-        if keeper is not None:
-            keeper.disconnect()
         stop(server)
 
 
@@ -237,8 +238,8 @@ def read_source_records(path):
 
 
 def choose_station(records):
-    """A station some 30 km from a track point of the second day, so that the track passes it;
-    coordinates of two decimals, away from the poles and from the 180th meridian."""
+    """A station some 30 km from a track point a third of the way into the track, so that the
+    track passes it; coordinates of two decimals, away from the poles and the 180th meridian."""
     for record in records[len(records) // 3:]:
         lat, lon = float(record.lat), float(record.lon)
         if 20 <= abs(lat) <= 70 and 10 <= abs(lon) <= 170:
@@ -303,7 +304,8 @@ def installed_program(folder):
     program = desktop_exec_program(keys.get("Exec", ""))
     check(program == os.path.join(folder, "velmora") and os.access(program, os.X_OK),
           f"the desktop entry starts {program!r}, not the program installed in {folder}")
-    check(os.path.isfile(keys.get("Icon", "")), f"the desktop entry's icon {keys.get('Icon')} is missing")
+    check(os.path.isfile(keys.get("Icon", "")),
+          f"the desktop entry's icon {keys.get('Icon')} is missing")
     return program
 
 
@@ -315,12 +317,15 @@ def check_conv_dat(folder, records):
           f"conv.dat has {len(lines)} lines for {len(records)} source records")
     points = []
     for number, (line, record) in enumerate(zip(lines, records), start=1):
+        # Each field starts a zone of 14 columns and leaves at least one blank before the next;
+        # the last one ends the line.
         fields = []
         for k in range(CONV_FIELD_COUNT):
+            last = k == CONV_FIELD_COUNT - 1
             start = k * CONV_COLUMN_WIDTH
-            zone = line[start:start + CONV_COLUMN_WIDTH] if k < CONV_FIELD_COUNT - 1 else line[start:]
+            zone = line[start:] if last else line[start:start + CONV_COLUMN_WIDTH]
             field = zone.rstrip(" ")
-            check(field and " " not in field and (k == CONV_FIELD_COUNT - 1 or len(field) < len(zone)),
+            check(field and " " not in field and (last or len(field) < len(zone)),
                   f"conv.dat line {number} is not in 14-column zones: {line!r}")
             fields.append(field)
         expected = [record.day, record.month, record.year, record.hour, record.minute]
@@ -382,7 +387,8 @@ def check_kml(folder, conv_points, station, max_dist_km):
           f"{track_lon},{track_lat}")
     nearest = min(great_circle_km(lon, lat, station[1], station[0]) for lon, lat in coordinates)
     check(nearest < max_dist_km,
-          f"{name}: the nearest point is {nearest:.1f} km from the station, beyond {max_dist_km} km")
+          f"{name}: the nearest point is {nearest:.1f} km from the station, "
+          f"beyond {max_dist_km} km")
 
     # GDAL reads the file back as 21 point features with the same names.
     listing = subprocess.run(["ogrinfo", "-ro", "-al", path], capture_output=True, text=True,
@@ -448,13 +454,13 @@ def run(arguments, root):
         settings.write(settings_text.encode("ascii"))
     written_settings = read_settings(settings_path)
 
-    with virtual_x_server() as (display, x):
+    with virtual_x_server() as display:
         env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
         with open(os.path.join(root, "program-output.txt"), "wb") as output:
             # Started from another folder: the program must find its files beside itself.
             program = subprocess.Popen([program_path], cwd=root, env=env, stdout=output,
-                                       stderr=subprocess.STDOUT)
+                                       stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
         try:
             window, origin = find_window(display, program)
             wait_until_idle(program, "the window to load")
@@ -481,7 +487,9 @@ def run(arguments, root):
                 subprocess.run(["import", "-window", str(window), arguments.screenshot],
                                check=True, env={**os.environ, "DISPLAY": display}, timeout=60)
 
+            x = XDisplay(display)
             x.close_window(window)
+            x.disconnect()
             wait_for(lambda: read_settings(settings_path) != written_settings,
                      "tervane.ini to be rewritten at close", program=None)
             try:
