@@ -92,19 +92,30 @@ double WrapRadians(double angle) {
   return wrapped - kPi;
 }
 
+// Appends the whole number with at least `width` digits, zeros in front.
+void AppendDigits(std::uint64_t value, int width, std::string& out) {
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count < width) digits[count++] = '0';
+  while (count > 0) out += digits[--count];
+}
+
 // The value with exactly `decimals` decimals, rounded to the nearest unit of the last one;
 // a value that rounds to zero carries no sign.
 void AppendFixed(double value, int decimals, std::string& out) {
-  std::int64_t scale = 1;
+  std::uint64_t scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   const std::int64_t units = std::llround(value * static_cast<double>(scale));
-  const std::uint64_t magnitude =
-      units < 0 ? static_cast<std::uint64_t>(-units) : static_cast<std::uint64_t>(units);
-  char text[48];
-  const int length = std::snprintf(text, sizeof text, "%s%llu.%0*llu", units < 0 ? "-" : "",
-                                   static_cast<unsigned long long>(magnitude / scale), decimals,
-                                   static_cast<unsigned long long>(magnitude % scale));
-  out.append(text, static_cast<std::size_t>(length));
+  const std::uint64_t magnitude = units < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(units)
+                                            : static_cast<std::uint64_t>(units);
+  if (units < 0) out += '-';
+  AppendDigits(magnitude / scale, 1, out);
+  out += '.';
+  AppendDigits(magnitude % scale, decimals, out);
 }
 
 void AppendField(const std::string& number, int width, std::string& out) {
@@ -113,25 +124,21 @@ void AppendField(const std::string& number, int width, std::string& out) {
   out += number;
 }
 
-std::string TimeText(const CivilDate& date, std::int64_t secondOfDay, DayStyle style) {
-  char day[4];
-  switch (style) {
-    case DayStyle::kZeroPadded:
-      std::snprintf(day, sizeof day, "%02d", date.day);
-      break;
-    case DayStyle::kBlankPadded:
-      std::snprintf(day, sizeof day, "%2d", date.day);
-      break;
-    case DayStyle::kUnpadded:
-      std::snprintf(day, sizeof day, "%d", date.day);
-      break;
-  }
-  char text[40];
-  std::snprintf(text, sizeof text, "%s %s %04lld %02d:%02d:%02d.000", day,
-                kMonthAbbreviations[date.month - 1], static_cast<long long>(date.year),
-                static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
-                static_cast<int>(secondOfDay % 60));
-  return text;
+void AppendTimeText(const CivilDate& date, std::int64_t secondOfDay, DayStyle style,
+                    std::string& out) {
+  if (date.day < 10 && style == DayStyle::kBlankPadded) out += ' ';
+  AppendDigits(static_cast<std::uint64_t>(date.day), style == DayStyle::kZeroPadded ? 2 : 1, out);
+  out += ' ';
+  out += kMonthAbbreviations[date.month - 1];
+  out += ' ';
+  AppendDigits(static_cast<std::uint64_t>(date.year), 4, out);
+  out += ' ';
+  AppendDigits(static_cast<std::uint64_t>(secondOfDay / 3600), 2, out);
+  out += ':';
+  AppendDigits(static_cast<std::uint64_t>(secondOfDay / 60 % 60), 2, out);
+  out += ':';
+  AppendDigits(static_cast<std::uint64_t>(secondOfDay % 60), 2, out);
+  out += ".000";
 }
 
 void CheckSpec(const TrackSpec& spec) {
@@ -215,8 +222,9 @@ bool TrackGenerator::Next(GeneratedRecord& record) {
   const double noise = kAltitudeNoise * (2 * UniformUnit(random_) - 1);
   const double altitude = semiMajorAxis - surfaceRadius + noise;
 
-  record.time = TimeText(DateOfDayNumber(startDayNumber_ + seconds / 86400), seconds % 86400,
-                         spec_.format.dayStyle);
+  record.time.clear();
+  AppendTimeText(DateOfDayNumber(startDayNumber_ + seconds / 86400), seconds % 86400,
+                 spec_.format.dayStyle, record.time);
   record.lat.clear();
   AppendFixed(lat / kDegree, spec_.format.latLonDecimals, record.lat);
   record.lon.clear();
