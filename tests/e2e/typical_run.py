@@ -499,7 +499,7 @@ def run(arguments, root):
             check(program.returncode == 0, f"the program ended with exit {program.returncode}")
         finally:
             stop(program)
-    clicked = time.monotonic() - start
+    elapsed = time.monotonic() - start
 
     conv_points = check_conv_dat(folder, records)
     max_dist = 100 if arguments.max_dist is None else arguments.max_dist
@@ -509,7 +509,7 @@ def run(arguments, root):
                    {"Latitude": number_text(lat), "Longitude": number_text(lon),
                     "MaxDist": f" {max_dist}", "StepInt": " 1"})
     print(f"typical run: {len(records)} records, station {lat} {lon}, "
-          f"pass {labels[POINTS_PER_EXPORT // 2]}, {clicked:.1f} s")
+          f"pass {labels[POINTS_PER_EXPORT // 2]}, {elapsed:.1f} s")
 
 
 def main():
@@ -522,6 +522,8 @@ def main():
     parser.add_argument("--screenshot", help="PNG file of the window after the export")
     parser.add_argument("--keep", action="store_true", help="keep the program folder")
     arguments = parser.parse_args()
+    if arguments.max_dist is not None and arguments.max_dist <= 0:
+        parser.error("--max-dist must be a positive number of kilometres")
     if arguments.screenshot:
         arguments.screenshot = os.path.abspath(arguments.screenshot)
     # A terminated run still stops its X server and program on the way out.
