@@ -10,8 +10,9 @@
 
 inline constexpr const char* kTrackFileName = "conv.dat";
 
-// Appends the conv.dat line of the point, with its CR LF, to `out`; gives the end of what was
-// written. `out` needs room for kMaxTrackLineLength characters.
+// Appends the conv.dat line of the point, with its CR LF, to `out`; gives the end of the line.
+// `out` needs room for kMaxTrackLineLength characters, and what stands behind the end of the
+// line within them may be overwritten.
 inline constexpr int kMaxTrackLineLength = 9 * 420;
 char* AppendTrackLine(char* out, const TrackPoint& point);
 

@@ -1,0 +1,55 @@
+// The number reader behind LoadTrack: conv.dat as a stream of numbers, nine to a point, whatever
+// its columns and lines. A number ends at a blank, a tab, a comma or a line end (CR LF, LF or
+// CR); any other byte belongs to the number. The reader takes the file a chunk at a time and
+// puts only complete points into the table, so after a fault the table holds the points before
+// the faulty one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/job_host.h"
+#include "track/track_point.h"
+
+class TrackTextReader {
+ public:
+  // The reader writes up to this many bytes behind the data it is given.
+  static constexpr std::size_t kSlack = 16;
+  // A number longer than this is not one the import writes; it is reported, not carried on.
+  static constexpr std::size_t kMaxCarried = 4096;
+
+  // Appends to `table`, letting the host's events run after every 500th point.
+  TrackTextReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
+
+  // Reads the numbers of bytes [data, data + size), which continue the bytes of the call before.
+  // The kSlack bytes behind them must be writable. Unless `atEnd`, the bytes behind the last
+  // separator may begin a number that goes on in the next chunk: they are left unread, and
+  // `carried` gives their count; the next call must start with them. False, with Error() set,
+  // at a fault.
+  bool Read(char* data, std::size_t size, bool atEnd, std::size_t& carried);
+
+  // Checks, at the end of the file, that no point was left half read.
+  bool Finish();
+
+  // "Ошибка в файле conv.dat, строка N: ..." after a fault.
+  const std::string& Error() const { return error_; }
+
+ private:
+  const char* SkipSeparators(const char* p, const char* end);
+  bool ReadNumber(const char*& p);
+  bool Store(double value, std::string_view text);
+  bool Advance();
+  bool Fail(std::int64_t line, const std::string& what);
+
+  TrackTable& table_;
+  JobHost& host_;
+  TrackPoint* point_ = nullptr;  // the point being read, at the end of the table
+  std::size_t numbersInPoint_ = 0;
+  std::int64_t line_ = 1;
+  std::int64_t pointLine_ = 1;  // the line where the point being read began
+  bool afterCarriageReturn_ = false;
+  bool fieldAwaited_ = true;  // a comma here would follow an empty field
+  std::string error_;
+};
