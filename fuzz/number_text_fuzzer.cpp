@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,26 @@
 #include "fuzz/fuzz_support.h"
 
 namespace {
+
+// The readers get their text in a heap block of exactly its length, so that a read one past
+// its end is caught by AddressSanitizer (a std::string would give its terminating zero).
+class ExactText {
+ public:
+  explicit ExactText(std::string_view text) : bytes_(new char[text.size()]), size_(text.size()) {
+    std::memcpy(bytes_.get(), text.data(), text.size());
+  }
+  std::string_view View() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
+double Parse(std::string_view text) { return ParseNumber(ExactText(text).View()); }
+
+bool ParseToken(std::string_view token, double& value) {
+  return ParseNumberToken(ExactText(token).View(), value);
+}
 
 bool IsIgnoredByParse(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -45,15 +66,15 @@ std::string Show(double value) {
 }
 
 void CheckAnyText(const std::string& text) {
-  const double value = ParseNumber(text);
+  const double value = Parse(text);
   const std::string report = fuzz::Quoted(text) + " gives " + Show(value);
   FUZZ_CHECK(!std::isnan(value), report);
   const std::string packed = WithoutIgnored(text);
-  const double packedValue = ParseNumber(packed);
+  const double packedValue = Parse(packed);
   FUZZ_CHECK(SameValue(value, packedValue) || (value == 0 && packedValue == 0),
              report + ", without blanks " + fuzz::Quoted(packed) + " gives " + Show(packedValue));
   double tokenValue = 0;
-  if (ParseNumberToken(packed, tokenValue)) {
+  if (ParseToken(packed, tokenValue)) {
     FUZZ_CHECK(std::isfinite(tokenValue) && tokenValue == packedValue,
                "token " + fuzz::Quoted(packed) + " gives " + Show(tokenValue) + ", ParseNumber " +
                    Show(packedValue));
@@ -96,13 +117,12 @@ void CheckPlainDecimal(FuzzedDataProvider& input) {
   if (input.ConsumeBool()) text += ' ';
   const double expected =
       integerDigits + decimals == 0 ? 0.0 : std::strtod(reference.c_str(), nullptr);
-  const double got = ParseNumber(text);
+  const double got = Parse(text);
   FUZZ_CHECK(got == expected, fuzz::Quoted(text) + " gives " + Show(got) + ", strtod of " +
                                   reference + " gives " + Show(expected));
   // Whatever follows a complete number and cannot continue it is not read.
-  FUZZ_CHECK(
-      SameValue(ParseNumber(text + "x1"), got) || (got == 0 && ParseNumber(text + "x1") == 0),
-      fuzz::Quoted(text) + " followed by x1");
+  FUZZ_CHECK(SameValue(Parse(text + "x1"), got) || (got == 0 && Parse(text + "x1") == 0),
+             fuzz::Quoted(text) + " followed by x1");
 }
 
 void CheckNumberTextOfDouble(double value) {
@@ -131,7 +151,7 @@ void CheckNumberTextOfDouble(double value) {
   char rounded[64];
   std::snprintf(rounded, sizeof rounded, "%.14e", value);
   const double expected = std::strtod(rounded, nullptr);
-  const double back = ParseNumber(text);
+  const double back = Parse(text);
   FUZZ_CHECK(back == expected, report + " reads back as " + Show(back) + ", not " + Show(expected));
 }
 
@@ -140,7 +160,7 @@ void CheckNumberTextOfInteger(std::int32_t value) {
   const std::string expected =
       (value < 0 ? "-" : " ") + std::to_string(std::llabs(static_cast<long long>(value)));
   FUZZ_CHECK(text == expected, std::to_string(value) + " written as " + fuzz::Quoted(text));
-  FUZZ_CHECK(ParseNumber(text) == value, text);
+  FUZZ_CHECK(Parse(text) == value, text);
 }
 
 // The value as the decimal of `significant` digits that the C library prints, then rounded to

@@ -28,15 +28,12 @@ note() { summary+=("$(printf '%-44s %-6s %5ss  %s' "$1" "$2" "$3" "${4:-}")"); }
 banner() { printf '\n==== %s\n' "$*"; }
 
 # --- 1. The whole project and its tests under the sanitizers --------------------------------
-# Leaks are reported as errors too, except those inside the system's own libraries (Qt, its
-# font and graphics stack), which the program does not own and cannot free.
+# Leaks are reported as errors too, except the few that Qt's font and session libraries keep
+# until the process ends (fontconfig in every window test, D-Bus under the X server of the
+# end-to-end run): the program does not own that memory and cannot free it.
 cat >"$scratch/lsan.supp" <<'EOF'
-leak:libQt6
 leak:libfontconfig
-leak:libglib-2.0
 leak:libdbus-1
-leak:libEGL
-leak:libGLX
 EOF
 export ASAN_OPTIONS="check_initialization_order=1:strict_init_order=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0"
