@@ -106,7 +106,7 @@ LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHo
   TrackTextReader reader(table, host);
   // Room for a number carried from the chunk before, the chunk, and the bytes behind it.
   const auto buffer = std::make_unique_for_overwrite<char[]>(
-      TrackTextReader::kMaxCarried + kTrackReadChunk + TrackTextReader::kSlack);
+      TrackTextReader::kMaxNumberLength + kTrackReadChunk + TrackTextReader::kSlack);
   std::size_t carried = 0;
   while (true) {
     errno = 0;

@@ -18,10 +18,10 @@ char* AppendTrackLine(char* out, const TrackPoint& point);
 
 // What LoadTrack found.
 enum class LoadOutcome {
-  kLoaded,    // the whole file is in the table
-  kMissing,   // no conv.dat: its two messages shown, the table unchanged
-  kFailed,    // unreadable file or bad text: a message shown, the table holds the complete
-              // points before the fault
+  kLoaded,   // the whole file is in the table
+  kMissing,  // no conv.dat: its two messages shown, the table unchanged
+  kFailed,   // unreadable file or bad text: a message shown, the table holds the complete
+             // points before the fault
 };
 
 // LoadTrack reads conv.dat in chunks of this many bytes, never the whole file at once.

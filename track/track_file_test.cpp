@@ -97,9 +97,15 @@ TEST_F(LoadTrackTest, SameNumbersLoadWhateverTheirLayout) {
 
 TEST_F(LoadTrackTest, NumbersReadAsTheGeneralReaderReadsThem) {
   // Plain decimals are read by a quicker path; it must give the same doubles.
-  const char* tokens[] = {"0.1",       "-0.0001",          "123456789.123456",
-                          "0.30000000000000004", "9007199254740993", "12345678901234567890",
-                          "1234567.12345678901234567", "-170.5678", "0.000"};
+  const char* tokens[] = {"0.1",
+                          "-0.0001",
+                          "123456789.123456",
+                          "0.30000000000000004",
+                          "9007199254740993",
+                          "12345678901234567890",
+                          "1234567.12345678901234567",
+                          "-170.5678",
+                          "0.000"};
   for (const char* token : tokens) {
     double expected = 0;
     ASSERT_TRUE(ParseNumberToken(token, expected)) << token;
@@ -150,8 +156,7 @@ TEST_F(LoadTrackTest, FaultsNameTheLineAndKeepTheCompletePointsBefore) {
     std::string message;
   };
   const Case cases[] = {
-      {good + "1 6 abc 0 0 10.000 -170.0000 60.0000 100.000\r\n", 1,
-       "строка 2: не число «abc»"},
+      {good + "1 6 abc 0 0 10.000 -170.0000 60.0000 100.000\r\n", 1, "строка 2: не число «abc»"},
       {good + good + "1 6 2012 0 0 10.0" + std::string(1, '\0') + " 1 2 3\r\n", 2,
        "строка 3: не число «10.0?»"},
       {good + "1 6 70000 0 0 10.000 -170.0000 60.0000 100.000\r\n", 1,
@@ -162,14 +167,12 @@ TEST_F(LoadTrackTest, FaultsNameTheLineAndKeepTheCompletePointsBefore) {
        "строка 2: значение «1e39» не помещается в поле «секунда»"},
       {good + "1 6 2012 0 0 10 1e999 60 100\r\n", 1, "строка 2: не число «1e999»"},
       // The last point is short: the line where it began is named.
-      {good + "1 6 2012\r\n0 0\r\n\r\n", 1,
-       "строка 2: последняя запись неполная (чисел: 5 из 9)"},
+      {good + "1 6 2012\r\n0 0\r\n\r\n", 1, "строка 2: последняя запись неполная (чисел: 5 из 9)"},
       {good + good + "1,6,,2012,0,0,10,1,2\r\n", 2, "строка 3: пустое поле перед запятой"},
       {",1,6,2012,0,0,10,1,2,3\r\n", 0, "строка 1: пустое поле перед запятой"},
       // CR LF, LF and CR alone each end one line.
       {good + "\n\r\r\n" + "x", 1, "строка 5: не число «x»"},
-      {good + std::string(60, 'z'), 1,
-       "строка 2: не число «" + std::string(40, 'z') + "…»"},
+      {good + std::string(60, 'z'), 1, "строка 2: не число «" + std::string(40, 'z') + "…»"},
   };
   for (const Case& c : cases) {
     TrackTable table;
@@ -188,8 +191,8 @@ TEST_F(LoadTrackTest, FaultsNameTheLineAndKeepTheCompletePointsBefore) {
 TEST_F(LoadTrackTest, MissingFileLeavesTheTable) {
   table_.Append(kExample);
   EXPECT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kMissing);
-  EXPECT_EQ(host_.StatusLines(),
-            (std::vector<std::string>{"Файл conv.dat не обнаружен", "Сконвертируйте исходный файл"}));
+  EXPECT_EQ(host_.StatusLines(), (std::vector<std::string>{"Файл conv.dat не обнаружен",
+                                                           "Сконвертируйте исходный файл"}));
   ASSERT_EQ(table_.TrackCount(), 1);
   EXPECT_TRUE(Same(table_.Point(1), kExample));
 }
@@ -243,10 +246,10 @@ TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
   const int lines = static_cast<int>(kTrackReadChunk / lineLength) + 10;
   // Where in its line the first byte of the second chunk falls.
   const std::size_t chunkStarts[] = {
-      0,                          // at a line start, right after LF
-      sample.find("2012") + 2,    // inside a number
-      sample.size() - 1,          // between CR and LF
-      sample.find("2012") + 8,    // inside a run of blanks
+      0,                        // at a line start, right after LF
+      sample.find("2012") + 2,  // inside a number
+      sample.size() - 1,        // between CR and LF
+      sample.find("2012") + 8,  // inside a run of blanks
   };
   for (const std::size_t at : chunkStarts) {
     const std::size_t padding = (kTrackReadChunk % lineLength + lineLength - at) % lineLength;
@@ -258,8 +261,8 @@ TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
     RecordingJobHost host;
     folder_.Write("conv.dat", text);
     EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kFailed) << at;
-    EXPECT_EQ(host.StatusLines().back(), "Ошибка в файле conv.dat, строка " +
-                                             std::to_string(lines + 1) + ": не число «bad»")
+    EXPECT_EQ(host.StatusLines().back(),
+              "Ошибка в файле conv.dat, строка " + std::to_string(lines + 1) + ": не число «bad»")
         << at;
     ASSERT_EQ(table.TrackCount(), lines) << at;
     for (int i = 1; i <= lines; ++i) {

@@ -46,13 +46,14 @@ constexpr std::array<std::int16_t TrackPoint::*, 5> kWholeFields = {
 constexpr std::array<double TrackPoint::*, 3> kDoubleFields = {&TrackPoint::Lon, &TrackPoint::Lat,
                                                                &TrackPoint::Aux};
 constexpr const char* kFieldNames[kNumbersPerPoint] = {
-    "день", "месяц", "год", "час", "минута", "секунда", "долгота", "широта",
-    "дополнительное значение"};
+    "день",    "месяц",  "год",
+    "час",     "минута", "секунда",
+    "долгота", "широта", "дополнительное значение"};
 
 // Exact powers of ten as doubles.
-constexpr std::array<double, 23> kPowersOfTen = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
 
 // A number of the plain form the import writes: its digits as a whole number and how many of
@@ -143,14 +144,14 @@ bool TrackTextReader::Read(char* data, std::size_t size, bool atEnd, std::size_t
     if (p == limit) break;
     if (!ReadNumber(p)) return false;
   }
-  if (carried > kMaxCarried) return Fail(line_, NotANumber({limit, carried}));
+  if (carried > kMaxNumberLength) return Fail(line_, NotANumber({limit, carried}));
   return true;
 }
 
 bool TrackTextReader::Finish() {
   if (numbersInPoint_ == 0) return true;
-  return Fail(pointLine_, "последняя запись неполная (чисел: " +
-                              std::to_string(numbersInPoint_) + " из 9)");
+  return Fail(pointLine_,
+              "последняя запись неполная (чисел: " + std::to_string(numbersInPoint_) + " из 9)");
 }
 
 // Gives the first byte of the next number, or `end`; nullptr at an empty field.
@@ -213,7 +214,9 @@ bool TrackTextReader::ReadNumber(const char*& p) {
   while (KindOf(*p) == kNumberByte) ++p;
   const std::string_view text(start, static_cast<std::size_t>(p - start));
   double value = 0;
-  if (!ParseNumberToken(text, value)) return Fail(line_, NotANumber(text));
+  if (text.size() > kMaxNumberLength || !ParseNumberToken(text, value)) {
+    return Fail(line_, NotANumber(text));
+  }
   return Store(value, text);
 }
 

@@ -15,10 +15,11 @@
 
 class TrackTextReader {
  public:
-  // The reader writes up to this many bytes behind the data it is given.
-  static constexpr std::size_t kSlack = 16;
-  // A number longer than this is not one the import writes; it is reported, not carried on.
-  static constexpr std::size_t kMaxCarried = 4096;
+  // At the end of the file the reader puts a blank behind the data, to end the last number.
+  static constexpr std::size_t kSlack = 1;
+  // A longer text is not a number the import writes: it is reported, wherever it stands, and
+  // never carried from one chunk to the next.
+  static constexpr std::size_t kMaxNumberLength = 4096;
 
   // Appends to `table`, letting the host's events run after every 500th point.
   TrackTextReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}

@@ -31,25 +31,25 @@ using Position = std::size_t;
 constexpr Position kHeaderLength = 100;
 
 // Offsets of the time stamp's fields from the record's first colon.
-constexpr Position kDayTensBack = 14;    // c-14: tens of the day, or a blank
-constexpr Position kDayUnitsBack = 13;   // c-13
-constexpr Position kMonthFirstBack = 11; // c-11 to c-9: "Jan" to "Dec"
+constexpr Position kDayTensBack = 14;     // c-14: tens of the day, or a blank
+constexpr Position kDayUnitsBack = 13;    // c-13
+constexpr Position kMonthFirstBack = 11;  // c-11 to c-9: "Jan" to "Dec"
 constexpr Position kMonthLastBack = 9;
-constexpr Position kYearFirstBack = 7;   // c-7 to c-4
+constexpr Position kYearFirstBack = 7;  // c-7 to c-4
 constexpr Position kYearLastBack = 4;
-constexpr Position kHourFirstBack = 2;   // c-2 to c-1
+constexpr Position kHourFirstBack = 2;  // c-2 to c-1
 constexpr Position kHourLastBack = 1;
-constexpr Position kMinuteFirst = 1;     // c+1 to c+2
+constexpr Position kMinuteFirst = 1;  // c+1 to c+2
 constexpr Position kMinuteLast = 2;
-constexpr Position kSecondFirst = 4;     // c+4 to c+9, such as 05.000
+constexpr Position kSecondFirst = 4;  // c+4 to c+9, such as 05.000
 constexpr Position kSecondLast = 9;
 // The decimal point of the first number is looked for from c+8 on, that of each later number
 // from two places behind the point before, each within 30 positions.
 constexpr Position kFirstNumberSearch = 8;
 constexpr Position kNextNumberSearch = 2;
 constexpr Position kNumberWindow = 30;
-// A number is cut four characters behind its point: three decimals and the blank after them,
-// so further decimals are cut off, not rounded.
+// A number is cut at the fourth character behind its point: the blank after three decimals, or
+// a fourth decimal; further decimals are cut off, not rounded.
 constexpr Position kNumberEndAfterPoint = 4;
 
 constexpr std::size_t kEventInterval = 500;
@@ -186,8 +186,9 @@ RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
     const char* name;
   };
   // The source gives the latitude first.
-  static constexpr NumberField kNumbers[] = {
-      {&TrackPoint::Lat, "широта"}, {&TrackPoint::Lon, "долгота"}, {&TrackPoint::Aux, "третье число"}};
+  static constexpr NumberField kNumbers[] = {{&TrackPoint::Lat, "широта"},
+                                             {&TrackPoint::Lon, "долгота"},
+                                             {&TrackPoint::Aux, "третье число"}};
   Position searchFrom = colon + kFirstNumberSearch;
   for (const NumberField& number : kNumbers) {
     const RecordFault fault = TakeNumber(text, searchFrom, marks, point.*number.member);
@@ -206,8 +207,8 @@ double TrackTime(const TrackPoint& point) {
 // How the scan ended.
 struct ScanResult {
   bool stepTooLarge = false;
-  RecordResult stop;            // why the scan stopped early, if it did
-  std::size_t stoppedAt = 0;    // the number of the record it stopped at
+  RecordResult stop;          // why the scan stopped early, if it did
+  std::size_t stoppedAt = 0;  // the number of the record it stopped at
 };
 
 // Two colons per record; reserving for that keeps the table from doubling while it grows.
@@ -251,8 +252,8 @@ ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, J
 }
 
 // Writes the points in the conv.dat layout; conv.dat is replaced only when all of it is on disk.
-bool WriteTrackFile(const std::string& path, const std::vector<TrackPoint>& points,
-                    JobHost& host, std::string& error) {
+bool WriteTrackFile(const std::string& path, const std::vector<TrackPoint>& points, JobHost& host,
+                    std::string& error) {
   FileWriter writer(path);
   if (!writer.Open()) {
     error = writer.Error();
@@ -263,7 +264,8 @@ bool WriteTrackFile(const std::string& path, const std::vector<TrackPoint>& poin
   const char* const flushFrom = begin + kOutputBufferSize - kMaxTrackLineLength;
   char* out = begin;
   const auto flush = [&] {
-    const bool written = writer.Write(std::string_view(begin, static_cast<std::size_t>(out - begin)));
+    const bool written =
+        writer.Write(std::string_view(begin, static_cast<std::size_t>(out - begin)));
     out = begin;
     return written;
   };

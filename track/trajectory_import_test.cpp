@@ -28,8 +28,8 @@ std::string TrackRecord(int k, int stepSeconds = 10) {
   const int t = k * stepSeconds;
   char text[128];
   std::snprintf(text, sizeof text, "%2d Jun 2012 %02d:%02d:%06.3f %10.4f %10.4f %9.3f\n", 15,
-                t / 3600, t / 60 % 60, static_cast<double>(t % 60), 50 + k * 0.001,
-                -170 + k * 0.01, 400.0 + k);
+                t / 3600, t / 60 % 60, static_cast<double>(t % 60), 50 + k * 0.001, -170 + k * 0.01,
+                400.0 + k);
   return text;
 }
 
@@ -159,8 +159,7 @@ TEST_F(TrajectoryImportTest, OnlyColonsAfterTheHeaderOpenRecords) {
     folder.Write("track.txt", source + record);
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     if (c.hourField.empty()) {
-      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Проблемы с файлом"})
-          << c.firstColon;
+      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Проблемы с файлом"}) << c.firstColon;
       EXPECT_FALSE(folder.Exists("conv.dat")) << c.firstColon;
     } else {
       const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
@@ -199,8 +198,8 @@ TEST_F(TrajectoryImportTest, FirstStepOfMoreThanElevenSecondsIsRefused) {
     folder.Write("track.txt", source);
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     if (c.refused) {
-      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{
-                                        "Файл траектории не с 10-сек. шагом. Поменяйте файл."})
+      EXPECT_EQ(host.StatusLines(),
+                std::vector<std::string>{"Файл траектории не с 10-сек. шагом. Поменяйте файл."})
           << c.times[1];
       EXPECT_EQ(folder.Read("conv.dat"), "previous\r\n") << c.times[1];
     } else {
@@ -227,12 +226,9 @@ TEST_F(TrajectoryImportTest, ThousandRecordsShowProgressTwice) {
   // stands behind the point of its last number, at 100 + 499 * 57 + 53 + 1 = 28597, and
   // 28597 / 57100 is 50.08 %; after record 1000 at 57097, 99.995 %.
   const std::vector<RecordingJobHost::Message> expected = {
-      {"Чтение файла " + path, true},
-      {"Чтение файла: 50.1%", true},
-      {"Чтение файла: 100.0%", true},
-      {"Запись файла в нормальный вид", true},
-      {"Количество записей= 1000", false},
-      {"Файл conv.dat записан", false},
+      {"Чтение файла " + path, true},      {"Чтение файла: 50.1%", true},
+      {"Чтение файла: 100.0%", true},      {"Запись файла в нормальный вид", true},
+      {"Количество записей= 1000", false}, {"Файл conv.dat записан", false},
   };
   ASSERT_EQ(host_.messages.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -290,28 +286,43 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
   const std::string previous = "1             6             2012          0   \r\n";
   struct Case {
     const char* name;
-    std::string source;          // written to track.txt unless a folder stands there
+    std::string source;  // written to track.txt unless a folder stands there
     bool sourceIsFolder = false;
     long long writeFaultAt = -1;  // conv.dat fails to be written at this byte
     std::vector<std::string> status;
   };
   const std::string text = TrackSource(3);
   const Case cases[] = {
-      {"step", TrackSource(3, 60), false, -1,
+      {"step",
+       TrackSource(3, 60),
+       false,
+       -1,
        {"Файл траектории не с 10-сек. шагом. Поменяйте файл."}},
       {"empty", "", false, -1, {"Проблемы с файлом"}},
       {"header only", Header(), false, -1, {"Проблемы с файлом"}},
       {"no time stamp", Header() + "no records here\n", false, -1, {"Проблемы с файлом"}},
       // With CR LF line ends only the header's first line is read.
       {"CR LF", "Ground track\r\n" + TrackSource(3), false, -1, {"Проблемы с файлом"}},
-      {"cut first record", Header() + "15 Jun 2012 08:20:20.000    60", false, -1,
+      {"cut first record",
+       Header() + "15 Jun 2012 08:20:20.000    60",
+       false,
+       -1,
        {"Проблемы с файлом"}},
       {"folder", "", true, -1, {}},  // the message names the path
-      {"disk full at start", text, false, 0,
+      {"disk full at start",
+       text,
+       false,
+       0,
        {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
-      {"disk full inside", text, false, 150,
+      {"disk full inside",
+       text,
+       false,
+       150,
        {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
-      {"disk full at commit", text, false, 1 << 20,
+      {"disk full at commit",
+       text,
+       false,
+       1 << 20,
        {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
   };
   for (const Case& c : cases) {
