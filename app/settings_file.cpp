@@ -175,8 +175,11 @@ bool WriteSetting(const std::string& filePath, std::string_view section, std::st
     }
     addition.append(key).append("=").append(oneLineValue).append(kNewLine);
     updated.append(bytes, 0, insertAt);
-    // A last line without a line end gets one, so that the new line starts a line of its own.
-    if (!updated.empty() && updated.back() != '\n') updated.append(kNewLine);
+    // A last line without a line end gets one, so that the new line starts a line of its own;
+    // a last line ending in a lone carriage return needs only the line feed after it.
+    if (!updated.empty() && updated.back() != '\n') {
+      updated.append(updated.back() == '\r' ? std::string_view("\n") : kNewLine);
+    }
     updated.append(addition).append(bytes, insertAt);
   }
   if (read == ReadResult::kRead && updated == bytes) return true;

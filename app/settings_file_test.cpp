@@ -92,6 +92,10 @@ TEST(SettingsFileTest, WriteChangesOnlyItsKey) {
       // A missing section is added at the end, after a line end for a last line without one.
       {"[Other]\r\nA=1", "MaxDist", " 100", "[Other]\r\nA=1\r\n[Par]\r\nMaxDist= 100\r\n"},
       {"[Par]\r\nMaxDist=1", "StepInt", " 1", "[Par]\r\nMaxDist=1\r\nStepInt= 1\r\n"},
+      // A last line ending in a lone carriage return gets only the line feed it lacks, so its
+      // value does not pick up the carriage return.
+      {"[Par]\r\nLatitude= 55.7\r", "MaxDist", " 100",
+       "[Par]\r\nLatitude= 55.7\r\nMaxDist= 100\r\n"},
       {"", "MaxDist", " 100", "[Par]\r\nMaxDist= 100\r\n"},
       // A key of the same name elsewhere and "[Par]" inside a value are left alone.
       {"[Other]\r\nMaxDist=1\r\nNote=[Par]\r\n", "MaxDist", " 2",
@@ -108,6 +112,7 @@ TEST(SettingsFileTest, WriteChangesOnlyItsKey) {
     if (std::string_view(c.value).find('\n') == std::string_view::npos) {
       EXPECT_EQ(c.value, ReadSetting(path, "Par", c.key, "default")) << c.before;
     }
+    EXPECT_EQ(std::string::npos, ReadSetting(path, "Par", "Latitude", "").find('\r')) << c.before;
   }
 }
 

@@ -71,9 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string value = input.ConsumeRandomLengthString(400);
   value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
   const std::string previous = input.ConsumeRemainingBytesAsString();
-  // Known fault of the writer, left out until it is fixed: a file whose last line ends in a lone
-  // carriage return gets "\r\n" behind it, so that line then reads with a carriage return in it.
-  if (!previous.empty() && previous.back() == '\r') return 0;
 
   const std::string path = folder.File("tervane.ini");
   fuzz::WriteBytes(path, previous);
