@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <array>
 #include <exception>
 #include <new>
@@ -98,6 +99,26 @@ void FitCaption(QLabel* label) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   label->setFont(font);
+}
+
+// The widest line a pass can have: the distance of a pass stays below the 3-degree candidate
+// limit, about 334 km.
+constexpr const char* kWidestPassLine = "28 Aug  UT 18:00:00.000  r=333.96";
+
+// Makes the pass list's font small enough for a whole pass line to fit beside the vertical scroll
+// bar, so that the distance, the end of the line, is never cut off.
+void FitPassLines(QListWidget* list) {
+  const int room = list->width() - 2 * list->frameWidth() -
+                   list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+                   2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) - 4;
+  QFont font = list->font();
+  while (font.pixelSize() > kSmallestFontPixelSize &&
+         QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestPassLine)) > room) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  list->setFont(font);
+  // A line that still does not fit scrolls sideways rather than losing its end to an ellipsis.
+  list->setTextElideMode(Qt::ElideNone);
 }
 
 template <typename Control>
@@ -220,6 +241,7 @@ void Form1::CreateControls() {
   List1 = MakeControl<QListWidget>(this, "List1", kList1Rect);
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setUniformItemSizes(true);  // a year of track can give thousands of lines
+  FitPassLines(List1);
 
   Command3 = MakeControl<QPushButton>(this, "Command3", kCommand3Rect);
   Command3->setText(QStringLiteral("KML"));

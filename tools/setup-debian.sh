@@ -6,7 +6,7 @@ packages=(
   g++ cmake make            # the compiler and the build
   qt6-base-dev              # the window (Qt 6 Widgets)
   libgtest-dev libgmock-dev # the tests
-  fonts-dejavu-core         # a font with Cyrillic, for the Russian texts of the window
+  fonts-dejavu-core fonts-dejavu-extra  # fonts with Cyrillic (and a condensed face) for the window
   xvfb xdotool x11-utils    # the end-to-end test clicks the real window in a virtual X server
   gdal-bin                  # ogrinfo reads the KML files back in the tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
