@@ -22,9 +22,10 @@ namespace {
 // Every field starts at the beginning of a 14-column zone.
 constexpr std::ptrdiff_t kZoneWidth = 14;
 
-constexpr NumberPattern kWholePattern{1, 0};        // "0": Day, Month, Year, Hour, Minute
-constexpr NumberPattern kMillisecondPattern{1, 3};  // "0.000": Second and Aux
-constexpr NumberPattern kDegreePattern{1, 4};       // "0.0000": Lon and Lat
+// The patterns: "0" for Day, Month, Year, Hour and Minute, "0.000" for Second and Aux, "0.0000"
+// for Lon and Lat.
+constexpr int kMillisecondDecimals = 3;
+constexpr int kDegreeDecimals = 4;
 
 // Fills with blanks up to the first zone start that leaves at least one blank after the field
 // written so far on the line. The gap is 1 to 14 blanks; 16 are stored in one go, and the next
@@ -42,15 +43,15 @@ char* PadToNextZone(char* lineStart, char* out) {
 
 char* AppendTrackLine(char* out, const TrackPoint& point) {
   char* const line = out;
-  out = FormatNumberInto(out, int{point.Day}, kWholePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), int{point.Month}, kWholePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), int{point.Year}, kWholePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), int{point.Hour}, kWholePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), int{point.Minute}, kWholePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), point.Second, kMillisecondPattern);
-  out = FormatNumberInto(PadToNextZone(line, out), point.Lon, kDegreePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), point.Lat, kDegreePattern);
-  out = FormatNumberInto(PadToNextZone(line, out), point.Aux, kMillisecondPattern);
+  out = FormatWholeInto(out, point.Day);
+  out = FormatWholeInto(PadToNextZone(line, out), point.Month);
+  out = FormatWholeInto(PadToNextZone(line, out), point.Year);
+  out = FormatWholeInto(PadToNextZone(line, out), point.Hour);
+  out = FormatWholeInto(PadToNextZone(line, out), point.Minute);
+  out = FormatFixedInto<kMillisecondDecimals>(PadToNextZone(line, out), point.Second);
+  out = FormatFixedInto<kDegreeDecimals>(PadToNextZone(line, out), point.Lon);
+  out = FormatFixedInto<kDegreeDecimals>(PadToNextZone(line, out), point.Lat);
+  out = FormatFixedInto<kMillisecondDecimals>(PadToNextZone(line, out), point.Aux);
   *out++ = '\r';
   *out++ = '\n';
   return out;
