@@ -87,19 +87,24 @@ struct ScanMarks {
 };
 
 // Visits the window of positions from `first` on: a blank moves the blank mark there, a "."
-// moves the point mark there and ends the visit. False when the window holds no ".".
+// moves the point mark there and ends the visit. False when the window holds no ".". The point
+// is looked up first and the blank mark then set from the last blank visited before it.
 bool FindDecimalPoint(std::string_view text, Position first, ScanMarks& marks) {
   const Position last = std::min<Position>(first + kNumberWindow - 1, text.size());
-  for (Position position = first; position <= last; ++position) {
-    const char ch = text[position - 1];
-    if (ch == ' ') {
-      marks.lastBlank = position;
-    } else if (ch == '.') {
-      marks.lastPoint = position;
-      return true;
+  if (first > last) return false;
+  const char* const window = text.data() + (first - 1);
+  const std::size_t size = last - first + 1;
+  const auto* point = static_cast<const char*>(std::memchr(window, '.', size));
+  const char* const visitedEnd = point != nullptr ? point : window + size;
+  for (const char* p = visitedEnd; p != window;) {
+    if (*--p == ' ') {
+      marks.lastBlank = first + static_cast<Position>(p - window);
+      break;
     }
   }
-  return false;
+  if (point == nullptr) return false;
+  marks.lastPoint = first + static_cast<Position>(point - window);
+  return true;
 }
 
 // The time stamp's fields are almost always plain digits ("08", "2012", "05.000"). Their value
@@ -139,20 +144,102 @@ double ParseSpan(std::string_view span) {
   return ParseNumber(span);
 }
 
+// The usual number: after an optional sign, digits from behind the blank mark to the point, then
+// decimals up to the end of the span, and at most blanks behind them. Its value is taken here
+// exactly as ParseNumber gives it: the digits as one whole number (fewer than 13 of them, so it
+// is exact), divided once by the power of ten of the decimals; a zero is +0. False, with nothing
+// set, when the span holds anything else or runs past the end of the text.
+bool ParsePlainNumber(std::string_view text, const ScanMarks& marks, double& value) {
+  constexpr std::ptrdiff_t kMaxIntegerDigits = 8;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+  static_assert(std::size(kPowersOfTen) == kNumberEndAfterPoint + 1);
+  const Position spanEnd = marks.lastPoint + kNumberEndAfterPoint;
+  if (spanEnd > text.size()) return false;
+  const char* p = text.data() + marks.lastBlank;  // the position behind the blank mark
+  const char* const point = text.data() + (marks.lastPoint - 1);
+  const char* const end = text.data() + spanEnd;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  if (p >= point || point - p > kMaxIntegerDigits) return false;
+  std::uint64_t digits = 0;
+  for (; p != point; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) return false;
+    digits = digits * 10 + digit;
+  }
+  int decimals = 0;
+  for (++p; p != end; ++p, ++decimals) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) break;
+    digits = digits * 10 + digit;
+  }
+  for (; p != end; ++p) {
+    if (*p != ' ' && *p != '\n' && *p != '\t') return false;
+  }
+  if (digits == 0) {
+    value = 0;
+  } else {
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+  }
+  return true;
+}
+
 RecordFault TakeNumber(std::string_view text, Position searchFrom, ScanMarks& marks,
                        double& result) {
   if (!FindDecimalPoint(text, searchFrom, marks)) return RecordFault::kNoDecimalPoint;
-  const double value =
-      ParseSpan(Span(text, marks.lastBlank + 1, marks.lastPoint + kNumberEndAfterPoint));
+  double value = 0;
+  if (!ParsePlainNumber(text, marks, value)) {
+    value = ParseSpan(Span(text, marks.lastBlank + 1, marks.lastPoint + kNumberEndAfterPoint));
+  }
   if (!std::isfinite(value)) return RecordFault::kValueDoesNotFit;
   result = value;
   return RecordFault::kNone;
 }
 
-// Sets the fields of the record whose first colon stands at `colon`, in the order the source
-// is read; a field that fails leaves it and the fields after it at 0.
-RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
-                        TrackPoint& point) {
+// The value of `count` plain digits at p; false when one of them is no digit.
+bool DigitsAt(const char* p, int count, std::uint32_t& value) {
+  value = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+// The usual time stamp, its numbers all plain digits ("15 Jun 2012 08:20:05.000"), taken in one
+// go: the same values as field by field, none of which can then fail to fit. False, with nothing
+// set, for any other time stamp.
+bool TakePlainTimeStamp(std::string_view text, Position colon, TrackPoint& point) {
+  constexpr Position kSecondPoint = kSecondFirst + 2;
+  if (colon + kSecondLast > text.size()) return false;
+  const char* const c = text.data() + (colon - 1);
+  std::uint32_t hour = 0;
+  std::uint32_t minute = 0;
+  std::uint32_t second = 0;
+  std::uint32_t millisecond = 0;
+  std::uint32_t year = 0;
+  std::uint32_t day = 0;
+  const bool singleDigitDay = c[-static_cast<std::ptrdiff_t>(kDayTensBack)] == ' ';
+  const bool plain =
+      DigitsAt(c - kHourFirstBack, 2, hour) && DigitsAt(c + kMinuteFirst, 2, minute) &&
+      DigitsAt(c + kSecondFirst, 2, second) && c[kSecondPoint] == '.' &&
+      DigitsAt(c + kSecondPoint + 1, 3, millisecond) && DigitsAt(c - kYearFirstBack, 4, year) &&
+      (singleDigitDay ? DigitsAt(c - kDayUnitsBack, 1, day) : DigitsAt(c - kDayTensBack, 2, day));
+  if (!plain) return false;
+  point.Hour = static_cast<std::int16_t>(hour);
+  point.Minute = static_cast<std::int16_t>(minute);
+  point.Second = static_cast<float>(static_cast<double>(second * 1000 + millisecond) / 1000.0);
+  point.Year = static_cast<std::int16_t>(year);
+  point.Month = MonthNumber(std::string_view(c - kMonthFirstBack, 3));
+  point.Day = static_cast<std::int16_t>(day);
+  return true;
+}
+
+// Sets the time stamp's fields of the record whose first colon stands at `colon` one by one, in
+// the order the source is read; a field that fails leaves it and the fields after it at 0.
+RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& point) {
   const auto doesNotFit = [](const char* field) {
     return RecordResult{RecordFault::kValueDoesNotFit, field};
   };
@@ -179,6 +266,17 @@ RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
       text[colon - kDayTensBack - 1] == ' ' ? colon - kDayUnitsBack : colon - kDayTensBack;
   if (!ToInt16(ParseWholeField(Span(text, dayFirst, colon - kDayUnitsBack)), point.Day)) {
     return doesNotFit("день");
+  }
+  return {};
+}
+
+// Sets the fields of the record whose first colon stands at `colon`, in the order the source
+// is read; a field that fails leaves it and the fields after it at 0.
+RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
+                        TrackPoint& point) {
+  if (!TakePlainTimeStamp(text, colon, point)) {
+    const RecordResult timeStamp = TakeTimeStamp(text, colon, point);
+    if (timeStamp.fault != RecordFault::kNone) return timeStamp;
   }
 
   struct NumberField {
@@ -211,11 +309,20 @@ struct ScanResult {
   std::size_t stoppedAt = 0;  // the number of the record it stopped at
 };
 
-// Two colons per record; reserving for that keeps the table from doubling while it grows.
+// Two colons per record; reserving for that keeps the table from doubling while it grows. The
+// colons are counted a block at a time into a narrow counter, which the compiler vectorizes.
 std::size_t EstimateRecordCount(std::string_view text) {
   if (text.size() <= kHeaderLength) return 0;
-  const std::string_view body = text.substr(kHeaderLength);
-  return static_cast<std::size_t>(std::count(body.begin(), body.end(), ':')) / 2 + 1;
+  constexpr std::size_t kBlock = 4096;
+  std::size_t colons = 0;
+  for (std::size_t at = kHeaderLength; at < text.size(); at += kBlock) {
+    const char* const block = text.data() + at;
+    const std::size_t size = std::min(kBlock, text.size() - at);
+    std::uint32_t inBlock = 0;
+    for (std::size_t i = 0; i < size; ++i) inBlock += block[i] == ':' ? 1 : 0;
+    colons += inBlock;
+  }
+  return colons / 2 + 1;
 }
 
 ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, JobHost& host) {
