@@ -1,6 +1,9 @@
 // File access: path test, reading up to a stop byte, and the all-or-nothing file writer.
 #include "app/file_access.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,6 +137,47 @@ bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::
   // Give back a reservation the stop byte left mostly unused (a long file with a short first line).
   if (bytes.size() < bytes.capacity() / 2) bytes.shrink_to_fit();
   return true;
+}
+
+bool FileText::Open(const std::string& path, char stop, std::string& error) {
+  Release();
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = SystemErrorText(errno);
+    return false;
+  }
+  struct stat status {};
+  void* mapping = MAP_FAILED;
+  std::size_t size = 0;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    size = static_cast<std::size_t>(status.st_size);
+    mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+  }
+  ::close(descriptor);  // a mapping outlives its descriptor
+  if (mapping == MAP_FAILED) {
+    // Folders, devices, empty files and files that cannot be mapped.
+    if (!ReadFileUntil(path, stop, bytes_, error)) return false;
+    text_ = bytes_;
+    return true;
+  }
+  mapping_ = mapping;
+  mappedSize_ = size;
+  const char* const begin = static_cast<const char*>(mapping);
+  const void* const hit = std::memchr(begin, stop, size);
+  text_ = std::string_view(
+      begin,
+      hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : size);
+  return true;
+}
+
+void FileText::Release() {
+  text_ = {};
+  std::string().swap(bytes_);
+  if (mapping_ != nullptr) {
+    ::munmap(mapping_, mappedSize_);
+    mapping_ = nullptr;
+    mappedSize_ = 0;
+  }
 }
 
 FileWriter::FileWriter(std::string targetPath)

@@ -142,6 +142,42 @@ TEST(ReadFileUntilTest, DescribesFailuresInRussian) {
   EXPECT_EQ("это папка, а не файл", error);
 }
 
+TEST(FileTextTest, HoldsTheTextUpToTheStopByte) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"first line\rsecond line\r", "first line"},
+      {"no stop byte", "no stop byte"},
+      {"\rstarts with it", ""},
+      {"", ""},  // nothing to map: read instead
+      {std::string("with\0zero\r", 10), std::string("with\0zero", 9)},
+      {std::string(70000, 'x') + "\r" + std::string(9000, 'y'), std::string(70000, 'x')},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    folder.Write("track.txt", c.bytes);
+    FileText text;
+    std::string error;
+    ASSERT_TRUE(text.Open(folder.File("track.txt"), '\r', error)) << error;
+    EXPECT_EQ(c.expected, text.Text()) << c.bytes.substr(0, 40);
+    text.Release();
+    EXPECT_TRUE(text.Text().empty());
+  }
+}
+
+TEST(FileTextTest, DescribesFailuresInRussian) {
+  TempFolder folder;
+  FileText text;
+  std::string error;
+  EXPECT_FALSE(text.Open(folder.File("missing.txt"), '\r', error));
+  EXPECT_EQ("файл или папка не найдены", error);
+  EXPECT_FALSE(text.Open(folder.Path(), '\r', error));
+  EXPECT_EQ("это папка, а не файл", error);
+  EXPECT_TRUE(text.Text().empty());
+}
+
 TEST(FileExistsTest, SeesFilesAndFolders) {
   TempFolder folder;
   folder.Write("tervane.ini", "");

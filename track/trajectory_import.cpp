@@ -407,16 +407,16 @@ void ConvertTrajectory(const std::string& sourcePath, const std::string& program
   host.ShowStatus("Чтение файла " + sourcePath, true);
   host.ProcessPendingEvents();
 
-  std::string source;
+  FileText source;
   std::string readError;
-  if (!ReadFileUntil(sourcePath, '\r', source, readError)) {
+  if (!source.Open(sourcePath, '\r', readError)) {
     host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + readError, true);
     return;
   }
 
   std::vector<TrackPoint> points;
-  const ScanResult scan = ScanRecords(source, points, host);
-  std::string().swap(source);  // the text is no longer needed while the file is written
+  const ScanResult scan = ScanRecords(source.Text(), points, host);
+  source.Release();  // the text is no longer needed while the file is written
   if (scan.stepTooLarge) {
     host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
     return;
