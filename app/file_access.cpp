@@ -194,9 +194,10 @@ bool FileWriter::Fail(int errorNumber) {
 bool FileWriter::Open() {
   Discard();
   written_ = 0;
+  writebackFrom_ = 0;
   error_.clear();
-  file_ = std::fopen(tempPath_.c_str(), "wb");
-  if (file_ == nullptr) {
+  descriptor_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor_ < 0) {
     error_ = SystemErrorText(errno);
     return false;
   }
@@ -204,25 +205,41 @@ bool FileWriter::Open() {
 }
 
 bool FileWriter::Write(std::string_view bytes) {
-  if (file_ == nullptr) return false;
+  if (descriptor_ < 0) return false;
   bool injectedFault = false;
   const std::size_t allowed =
       file_access_detail::AllowedBytes(targetPath_, written_, bytes.size(), injectedFault);
-  const std::size_t put = std::fwrite(bytes.data(), 1, allowed, file_);
-  written_ += static_cast<std::int64_t>(put);
-  if (put != allowed) return Fail(errno != 0 ? errno : EIO);
+  for (std::size_t put = 0; put < allowed;) {
+    const ssize_t count = ::write(descriptor_, bytes.data() + put, allowed - put);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return Fail(count < 0 ? errno : EIO);
+    put += static_cast<std::size_t>(count);
+    written_ += count;
+  }
   if (injectedFault) return Fail(ENOSPC);
+  StartWriteback();
   return true;
 }
 
+// A large file's pages start on their way to the disk while the rest is still being written, so
+// that the sync of Commit has little left to wait for.
+void FileWriter::StartWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (written_ - writebackFrom_ < kWritebackChunk) return;
+  // Only a hint: should it fail, Commit's sync writes the pages all the same.
+  ::sync_file_range(descriptor_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = written_;
+#endif
+}
+
 bool FileWriter::Commit() {
-  if (file_ == nullptr) return false;
+  if (descriptor_ < 0) return false;
   if (file_access_detail::CommitFails(targetPath_)) return Fail(ENOSPC);
   // The data must be on the disk before the rename makes it the file's content.
-  if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) return Fail(errno);
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) {
+  if (::fdatasync(descriptor_) != 0) return Fail(errno);
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  if (::close(descriptor) != 0) {
     const int closeErrno = errno;
     std::remove(tempPath_.c_str());
     error_ = SystemErrorText(closeErrno);
@@ -239,8 +256,8 @@ bool FileWriter::Commit() {
 }
 
 void FileWriter::Discard() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
+  if (descriptor_ < 0) return;
+  ::close(descriptor_);
+  descriptor_ = -1;
   std::remove(tempPath_.c_str());
 }

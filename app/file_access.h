@@ -62,12 +62,17 @@ class FileWriter {
   const std::string& TargetPath() const { return targetPath_; }
 
  private:
+  // Writeback is started after every this many bytes.
+  static constexpr std::int64_t kWritebackChunk = std::int64_t{8} << 20;
+
   bool Fail(int errorNumber);
+  void StartWriteback();
 
   std::string targetPath_;
   std::string tempPath_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
   std::int64_t written_ = 0;
+  std::int64_t writebackFrom_ = 0;  // where the bytes not yet sent towards the disk begin
   std::string error_;
 };
 
