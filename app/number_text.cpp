@@ -618,28 +618,39 @@ char* StoreLastDigits(char* out, Word word, int count) {
   return out + count;
 }
 
+// Two words of digit bytes as one twice as wide, `first` before `second` in memory. The digits
+// are put together in registers: bytes stored one by one and loaded as a word would stall.
+template <typename Wide, typename Narrow>
+Wide Joined(Narrow first, Narrow second) {
+  constexpr int kBits = 8 * sizeof(Narrow);
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<Wide>(first) | static_cast<Wide>(second) << kBits;
+  } else {
+    return static_cast<Wide>(first) << kBits | static_cast<Wide>(second);
+  }
+}
+
+// The two digit bytes of a whole number below 100.
+std::uint16_t DigitPair(std::uint32_t value) {
+  std::uint16_t pair;
+  std::memcpy(&pair, kDigitPairs + 2 * value, sizeof pair);
+  return pair;
+}
+
+// The four digit bytes of a whole number below 10000, with leading zeros.
+std::uint32_t FourDigits(std::uint32_t value) {
+  return Joined<std::uint32_t>(DigitPair(value / 100), DigitPair(value % 100));
+}
+
 // Writes the digits of a whole number below 10^8 without leading zeros ("0" for zero), in one
 // store of four or eight bytes: the bytes behind the digits are scratch. Gives the end of the
 // digits.
 char* WriteUpToEightDigits(char* out, std::uint32_t value) {
   // value | 1 has as many digits as value, and one for zero.
   const int count = DigitCount(value | 1);
-  if (value < 10000) {
-    std::uint32_t word;
-    char* const digits = reinterpret_cast<char*>(&word);
-    std::memcpy(digits, kDigitPairs + 2 * (value / 100), 2);
-    std::memcpy(digits + 2, kDigitPairs + 2 * (value % 100), 2);
-    return StoreLastDigits(out, word, count);
-  }
-  const std::uint32_t high = value / 10000;
-  const std::uint32_t low = value % 10000;
-  std::uint64_t word;
-  char* const digits = reinterpret_cast<char*>(&word);
-  std::memcpy(digits, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(digits + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(digits + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(digits + 6, kDigitPairs + 2 * (low % 100), 2);
-  return StoreLastDigits(out, word, count);
+  if (value < 10000) return StoreLastDigits(out, FourDigits(value), count);
+  return StoreLastDigits(
+      out, Joined<std::uint64_t>(FourDigits(value / 10000), FourDigits(value % 10000)), count);
 }
 
 // FormatFast for the pattern of one least integer digit and kDecimals decimals, with the
