@@ -54,7 +54,8 @@ constexpr Position kNumberEndAfterPoint = 4;
 
 constexpr std::size_t kEventInterval = 500;
 constexpr double kMaxFirstStepDays = 11.0 / 86400.0;
-constexpr std::size_t kOutputBufferSize = std::size_t{4} << 20;
+// Small enough for the lines to stay in the processor's cache until write() copies them.
+constexpr std::size_t kOutputBufferSize = std::size_t{512} << 10;
 
 // The text at positions first to last, both included, clipped to the end of the text; empty
 // when it starts past the end.
