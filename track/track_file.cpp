@@ -19,8 +19,7 @@
 
 namespace {
 
-// Every field starts at the beginning of a 14-column zone.
-constexpr std::ptrdiff_t kZoneWidth = 14;
+constexpr std::ptrdiff_t kZoneWidth = kTrackZoneWidth;
 
 // The patterns: "0" for Day, Month, Year, Hour and Minute, "0.000" for Second and Aux, "0.0000"
 // for Lon and Lat.

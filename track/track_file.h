@@ -10,6 +10,9 @@
 
 inline constexpr const char* kTrackFileName = "conv.dat";
 
+// Every field starts at the beginning of a zone of this many columns.
+inline constexpr int kTrackZoneWidth = 14;
+
 // Appends the conv.dat line of the point, with its CR LF, to `out`; gives the end of the line.
 // `out` needs room for kMaxTrackLineLength characters, and what stands behind the end of the
 // line within them may be overwritten.

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +116,91 @@ TEST_F(LoadTrackTest, NumbersReadAsTheGeneralReaderReadsThem) {
               LoadOutcome::kLoaded)
         << token;
     EXPECT_EQ(table_.Point(1).Lon, expected) << token;
+  }
+}
+
+// The numbers of a text as the general token reader reads them, stored by field as the loader
+// stores them: the independent reference of the loader's quicker ways.
+std::vector<TrackPoint> PointsByTokens(const std::string& text) {
+  std::vector<TrackPoint> points;
+  std::vector<double> numbers;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of(" \t,\r\n", at);
+    const std::size_t stop = end == std::string::npos ? text.size() : end;
+    if (stop > at) {
+      const std::string token = text.substr(at, stop - at);
+      double value = 0;
+      EXPECT_TRUE(ParseNumberToken(token, value)) << token;
+      // The loader keeps the sign of a plain zero such as "-0.0000", which the token reader
+      // drops; no value the import writes is one.
+      const bool plain = token.find_first_not_of("-0123456789.") == std::string::npos;
+      if (plain && token[0] == '-' && value == 0) value = -0.0;
+      numbers.push_back(value);
+    }
+    at = stop + 1;
+  }
+  for (std::size_t i = 0; i + 9 <= numbers.size(); i += 9) {
+    const double* n = &numbers[i];
+    const auto whole = [](double value) { return static_cast<std::int16_t>(std::rint(value)); };
+    points.push_back({whole(n[0]), whole(n[1]), whole(n[2]), whole(n[3]), whole(n[4]),
+                      static_cast<float>(n[5]), n[6], n[7], n[8]});
+  }
+  return points;
+}
+
+TEST_F(LoadTrackTest, EveryLineLoadsAsTheGeneralReaderReadsItsNumbers) {
+  // Lines as the import writes them, over every kind of value, some turned into other forms or
+  // layouts by a hand edit; enough of them to cross a chunk end.
+  std::mt19937_64 random(5);
+  const auto pick = [&random](int count) { return static_cast<int>(random() % count); };
+  const auto anyDouble = [&]() -> double {
+    switch (pick(4)) {
+      case 0:
+        return std::uniform_real_distribution<double>(-180, 180)(random);
+      case 1:
+        return std::round(std::uniform_real_distribution<double>(-1e4, 1e4)(random)) / 1e4;
+      case 2:  // up to 16 digits: longer than a zone
+        return std::uniform_real_distribution<double>(-1, 1)(random) * std::pow(10.0, pick(13));
+      default:
+        return std::uniform_real_distribution<double>(-1e-3,
+                                                      1e-3)(random);  // "0.0000" or "-0.0000"
+    }
+  };
+  const char* const edits[] = {"-0",      "+5",       "5.",       ".5",         "1e3", "2.5",
+                               "-0.0000", "00000012", "00032767", "0.12345678", "9\t", "7,"};
+  std::string text;
+  while (text.size() < kTrackReadChunk + (kTrackReadChunk >> 2)) {
+    const TrackPoint point{static_cast<std::int16_t>(pick(65536) - 32768),
+                           static_cast<std::int16_t>(pick(13)),
+                           static_cast<std::int16_t>(pick(3) == 0 ? pick(65536) - 32768 : 2012),
+                           static_cast<std::int16_t>(pick(24)),
+                           static_cast<std::int16_t>(pick(60)),
+                           static_cast<float>(anyDouble()),
+                           anyDouble(),
+                           anyDouble(),
+                           anyDouble()};
+    std::string line = Line(point);
+    if (pick(8) == 0) {
+      // Replaces the number that starts in a random zone, keeping the column of the next one.
+      const std::size_t zone = static_cast<std::size_t>(pick(9)) * kTrackZoneWidth;
+      const std::size_t end = line.find_first_of(" \r", zone);
+      const bool startsANumber = line[zone] != ' ' && (zone == 0 || line[zone - 1] == ' ');
+      if (startsANumber && end != std::string::npos) {
+        line.replace(zone, end - zone, edits[pick(12)]);
+      }
+    }
+    if (pick(16) == 0) line.insert(0, " ");
+    if (pick(16) == 0) line.replace(line.size() - 2, 2, "\n");
+    text += line;
+  }
+  ASSERT_EQ(Load(text), LoadOutcome::kLoaded) << host_.statusText;
+  const std::vector<TrackPoint> expected = PointsByTokens(text);
+  ASSERT_EQ(static_cast<std::size_t>(table_.TrackCount()), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(Same(table_.Points()[i], expected[i]))
+        << "point " << i + 1 << ": " << Describe(table_.Points()[i]) << " instead of "
+        << Describe(expected[i]);
   }
 }
 

@@ -6,9 +6,11 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/number_text.h"
 #include "track/field_values.h"
+#include "track/track_file.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
+constexpr std::array<std::uint64_t, 8> kWholePowersOfTen = {1,     10,     100,     1000,
+                                                            10000, 100000, 1000000, 10000000};
 
 // A number of the plain form the import writes: its digits as a whole number and how many of
 // them are decimals.
@@ -115,6 +119,79 @@ const char* SkipBlanks(const char* p, const char* end) {
   return p;
 }
 
+// The zoned lines of the import are read eight bytes at a time. A line is taken that way only
+// when this many bytes lie before the end of the chunk: more than the nine zones and the words
+// read behind the last of them.
+constexpr std::ptrdiff_t kZonedLineReach = 256;
+// Longer runs of digits or blanks leave the line to the number-by-number way.
+constexpr int kWordBytes = 8;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t WordAt(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// How many of the word's bytes, from the first in memory, are digits; with `values` set to the
+// bytes less '0' (which is a digit's value for those bytes). Bytes behind the first byte that is
+// no digit may be misjudged (the subtraction borrows into them), but they are never counted.
+int LeadingDigits(std::uint64_t word, std::uint64_t& values) {
+  values = word - '0' * kEveryByte;
+  // A byte is no digit when its value is 10 or more, or when it wrapped below zero.
+  const std::uint64_t noDigit = ((values + (128 - 10) * kEveryByte) | values) & kHighBits;
+  return noDigit == 0 ? kWordBytes : std::countr_zero(noDigit) / 8;
+}
+
+// The whole number of the first `count` (1 to 7) digit values of the word, the first the most
+// significant: they are moved to the top of the word, behind leading zeros, and combined in
+// pairs, fours and eights.
+std::uint32_t DigitsValue(std::uint64_t values, int count) {
+  std::uint64_t v = values << (8 * (kWordBytes - count));
+  v = v * 10 + (v >> 8);
+  constexpr std::uint64_t kPairs = 0x000000FF000000FF;
+  v = ((v & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
+       ((v >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+}
+
+// A plain number at p (an optional "-", at most seven digits, optionally "." and at most seven
+// decimals) followed by a separator, taken eight bytes at a time; p is left at the separator.
+// False for any other text, with p unchanged.
+bool ReadPlainWord(const char*& p, PlainNumber& number) {
+  const char* q = p;
+  number.negative = *q == '-';
+  if (number.negative) ++q;
+  std::uint64_t values = 0;
+  const int wholeDigits = LeadingDigits(WordAt(q), values);
+  if (wholeDigits == 0 || wholeDigits == kWordBytes) return false;
+  number.digits = DigitsValue(values, wholeDigits);
+  number.decimals = 0;
+  q += wholeDigits;
+  if (*q == '.') {
+    const int decimals = LeadingDigits(WordAt(++q), values);
+    if (decimals == 0 || decimals == kWordBytes) return false;
+    number.digits = number.digits * kWholePowersOfTen[decimals] + DigitsValue(values, decimals);
+    number.decimals = decimals;
+    q += decimals;
+  }
+  if (KindOf(*q) == kNumberByte) return false;
+  p = q;
+  return true;
+}
+
+// The blanks at p, if fewer than 16 of them, and where they end.
+const char* SkipFewBlanks(const char* p) {
+  constexpr std::uint64_t kEightBlanks = ' ' * kEveryByte;
+  const std::uint64_t first = WordAt(p) ^ kEightBlanks;
+  if (first != 0) return p + std::countr_zero(first) / 8;
+  const std::uint64_t second = WordAt(p + kWordBytes) ^ kEightBlanks;
+  if (second != 0) return p + kWordBytes + std::countr_zero(second) / 8;
+  return nullptr;
+}
+
 // The number as the status box can show it: printable ASCII only, cut when long.
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -142,6 +219,7 @@ bool TrackTextReader::Read(char* data, std::size_t size, bool atEnd, std::size_t
     p = SkipSeparators(p, limit);
     if (p == nullptr) return false;
     if (p == limit) break;
+    if (numbersInPoint_ == 0 && limit - p >= kZonedLineReach && ReadZonedLine(p)) continue;
     if (!ReadNumber(p)) return false;
   }
   if (carried > kMaxNumberLength) return Fail(line_, NotANumber({limit, carried}));
@@ -218,6 +296,54 @@ bool TrackTextReader::ReadNumber(const char*& p) {
     return Fail(line_, NotANumber(text));
   }
   return Store(value, text);
+}
+
+// The usual line of the import: nine plain numbers, each at the start of its 14-column zone and
+// followed by blanks up to the next one, read in one go into a new point, with the values and
+// the state the number-by-number way gives. The zones fix where each number starts, so the nine
+// are taken apart independently of one another rather than one after the other. A line ending
+// with CR LF is passed over. False, with nothing read, for any other line, which is then read
+// number by number.
+bool TrackTextReader::ReadZonedLine(const char*& p) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  // The point is filled in place: one built aside and copied in would be loaded in wider words
+  // than it was stored in, which stalls.
+  std::vector<TrackPoint>& points = table_.Points();
+  TrackPoint& point = points.emplace_back();
+  const auto refuse = [&points] {
+    points.pop_back();
+    return false;
+  };
+  const char* end = p;
+  for (std::size_t field = 0; field < kNumbersPerPoint; ++field) {
+    const char* const start = p + field * kTrackZoneWidth;
+    end = start;
+    PlainNumber number;
+    if (!ReadPlainWord(end, number)) return refuse();
+    if (field + 1 < kNumbersPerPoint &&
+        (end - start >= kTrackZoneWidth || SkipFewBlanks(end) != start + kTrackZoneWidth)) {
+      return refuse();
+    }
+    if (field < kWholeFields.size()) {
+      if (number.decimals != 0 || number.digits > 32767) return refuse();
+      const auto magnitude = static_cast<std::int16_t>(number.digits);
+      point.*kWholeFields[field] =
+          number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
+    } else if (field == kWholeFields.size()) {
+      point.Second = static_cast<float>(number.Value());
+    } else {
+      point.*kDoubleFields[field - kWholeFields.size() - 1] = number.Value();
+    }
+  }
+  if (end[0] == '\r' && end[1] == '\n') {
+    end += 2;
+    ++line_;
+  }
+  p = end;
+  afterCarriageReturn_ = false;
+  fieldAwaited_ = false;
+  if (table_.TrackCount() % kEventInterval == 0) host_.ProcessPendingEvents();
+  return true;
 }
 
 bool TrackTextReader::Store(double value, std::string_view text) {

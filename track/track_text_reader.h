@@ -39,6 +39,7 @@ class TrackTextReader {
 
  private:
   const char* SkipSeparators(const char* p, const char* end);
+  bool ReadZonedLine(const char*& p);
   bool ReadNumber(const char*& p);
   bool Store(double value, std::string_view text);
   bool Advance();
