@@ -310,6 +310,11 @@ struct ScanResult {
   std::size_t stoppedAt = 0;  // the number of the record it stopped at
 };
 
+// A record takes at least this many characters: its time stamp and three numbers of three
+// decimals, each after a blank. Text full of colons therefore never asks for more points than
+// the records it could hold.
+constexpr std::size_t kShortestRecordLength = 32;
+
 // Two colons per record; reserving for that keeps the table from doubling while it grows. The
 // colons are counted a block at a time into a narrow counter, which the compiler vectorizes.
 std::size_t EstimateRecordCount(std::string_view text) {
@@ -323,7 +328,7 @@ std::size_t EstimateRecordCount(std::string_view text) {
     for (std::size_t i = 0; i < size; ++i) inBlock += block[i] == ':' ? 1 : 0;
     colons += inBlock;
   }
-  return colons / 2 + 1;
+  return std::min(colons / 2, text.size() / kShortestRecordLength) + 1;
 }
 
 ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, JobHost& host) {
