@@ -26,21 +26,52 @@ constexpr std::ptrdiff_t kZoneWidth = kTrackZoneWidth;
 constexpr int kMillisecondDecimals = 3;
 constexpr int kDegreeDecimals = 4;
 
+constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+static_assert(sizeof kBlanks >= kZoneWidth);
+
 // Fills with blanks up to the first zone start that leaves at least one blank after the field
 // written so far on the line. The gap is 1 to 14 blanks; 16 are stored in one go, and the next
 // field or the line end overwrites the ones beyond the gap.
 char* PadToNextZone(char* lineStart, char* out) {
-  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  static_assert(sizeof kBlanks >= kZoneWidth);
   const std::ptrdiff_t used = out - lineStart;
   std::memcpy(out, kBlanks, sizeof kBlanks);
   return lineStart + (used / kZoneWidth + 1) * kZoneWidth;
 }
 
+// The line of a point whose fields are all shorter than a zone: field k then starts at column
+// 14k + 1, and each field is written there without waiting for the length of the one before.
+// Gives nullptr, with scratch written, when a field fills its zone and pushes the next one on.
+char* AppendZonedLine(char* line, const TrackPoint& point) {
+  char* zone = line;
+  bool fitted = true;
+  // Writes one field at the start of its zone and blanks behind it; gives the field's end.
+  const auto field = [&](auto write) {
+    char* const end = write(zone);
+    std::memcpy(end, kBlanks, sizeof kBlanks);
+    fitted = fitted && end - zone < kZoneWidth;
+    zone += kZoneWidth;
+    return end;
+  };
+  field([&](char* out) { return FormatWholeInto(out, point.Day); });
+  field([&](char* out) { return FormatWholeInto(out, point.Month); });
+  field([&](char* out) { return FormatWholeInto(out, point.Year); });
+  field([&](char* out) { return FormatWholeInto(out, point.Hour); });
+  field([&](char* out) { return FormatWholeInto(out, point.Minute); });
+  field([&](char* out) { return FormatFixedInto<kMillisecondDecimals>(out, point.Second); });
+  field([&](char* out) { return FormatFixedInto<kDegreeDecimals>(out, point.Lon); });
+  field([&](char* out) { return FormatFixedInto<kDegreeDecimals>(out, point.Lat); });
+  if (!fitted) return nullptr;
+  char* out = FormatFixedInto<kMillisecondDecimals>(zone, point.Aux);
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
 }  // namespace
 
 char* AppendTrackLine(char* out, const TrackPoint& point) {
+  if (char* end = AppendZonedLine(out, point)) return end;
   char* const line = out;
   out = FormatWholeInto(out, point.Day);
   out = FormatWholeInto(PadToNextZone(line, out), point.Month);
