@@ -15,26 +15,13 @@
 #include "app/file_access.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 #include "time/month_names.h"
 
 namespace {
 
 constexpr char kFileName[] = "22_06_14_35_20.kml";
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 struct Sample {
   int day, month, year, hour, minute;

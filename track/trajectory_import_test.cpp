@@ -13,6 +13,7 @@
 #include "app/file_access.h"
 #include "support/recording_job_host.h"
 #include "support/temp_folder.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -39,20 +40,6 @@ std::string TrackSource(int records, int stepSeconds = 10) {
   return source;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no CR LF>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
