@@ -476,7 +476,8 @@ TEST(FormatWholeIntoTest, MatchesFormatNumberInto) {
                              -100000000,
                              std::numeric_limits<int>::min(),
                              std::numeric_limits<int>::max()};
-  for (int power = 1; power <= 1000000000; power *= 10) {
+  for (const int power :
+       {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000}) {
     for (const int value : {power - 1, power, -power, 1 - power}) values.push_back(value);
   }
   std::mt19937 random(11);
