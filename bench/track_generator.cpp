@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace trackgen {
 namespace {
@@ -299,6 +300,16 @@ bool WriteTrackFile(const TrackSpec& spec, const std::string& path, std::uint64_
   }
   if (!written) error = path + ": " + std::strerror(writeError);
   return written;
+}
+
+bool ParseWholeNumber(const std::string& text, long long low, long long high, long long& value) {
+  std::size_t used = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size() && value >= low && value <= high;
 }
 
 bool ParseStartDate(const std::string& text, TrackSpec& spec) {

@@ -93,4 +93,7 @@ bool WriteTrackFile(const TrackSpec& spec, const std::string& path, std::uint64_
 // Reads "YYYY-MM-DD" into the start date of a spec; false when the text is not such a date.
 bool ParseStartDate(const std::string& text, TrackSpec& spec);
 
+// Reads a whole number of the command line; false when the text is not one within [low, high].
+bool ParseWholeNumber(const std::string& text, long long low, long long high, long long& value);
+
 }  // namespace trackgen

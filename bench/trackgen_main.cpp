@@ -19,16 +19,6 @@ void PrintUsage() {
                "  --seed   seed of the orbit's phase, node time and altitude noise (default 1)\n");
 }
 
-bool ParseCount(const std::string& text, long long low, long long high, long long& value) {
-  std::size_t used = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == text.size() && value >= low && value <= high;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,10 +34,10 @@ int main(int argc, char** argv) {
     long long number = 0;
     bool understood = false;
     if (option == "--days") {
-      understood = ParseCount(value, 1, 100000, number);
+      understood = trackgen::ParseWholeNumber(value, 1, 100000, number);
       spec.days = static_cast<int>(number);
     } else if (option == "--seed") {
-      understood = ParseCount(value, 0, 0x7fffffffffffffffLL, number);
+      understood = trackgen::ParseWholeNumber(value, 0, 0x7fffffffffffffffLL, number);
       spec.seed = static_cast<std::uint64_t>(number);
     } else if (option == "--start") {
       understood = trackgen::ParseStartDate(value, spec);

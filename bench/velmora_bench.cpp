@@ -89,16 +89,6 @@ void PrintUsage() {
                " [--start YYYY-MM-DD]\n");
 }
 
-bool ParseWhole(const std::string& text, long long low, long long high, long long& value) {
-  std::size_t used = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == text.size() && value >= low && value <= high;
-}
-
 bool ParseDegrees(const std::string& text, double limit, double& value) {
   std::size_t used = 0;
   try {
@@ -117,13 +107,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     long long whole = 0;
     bool understood = false;
     if (option == "--days") {
-      understood = ParseWhole(value, 1, 100000, whole);
+      understood = trackgen::ParseWholeNumber(value, 1, 100000, whole);
       options.days = static_cast<int>(whole);
     } else if (option == "--runs") {
-      understood = ParseWhole(value, 1, 1000, whole);
+      understood = trackgen::ParseWholeNumber(value, 1, 1000, whole);
       options.runs = static_cast<int>(whole);
     } else if (option == "--seed") {
-      understood = ParseWhole(value, 0, 0x7fffffffffffffffLL, whole);
+      understood = trackgen::ParseWholeNumber(value, 0, 0x7fffffffffffffffLL, whole);
       options.track.seed = static_cast<std::uint64_t>(whole);
     } else if (option == "--start") {
       understood = trackgen::ParseStartDate(value, options.track);
