@@ -13,7 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/output_checks.h"
+
 namespace fuzz {
+
+using ::HasCyrillic;
+using ::SomethingAt;
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* condition,
                               const std::string& detail) {
@@ -55,21 +60,6 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool Exists(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-// True when the text holds a Cyrillic letter in UTF-8 (every message of the program has one).
-inline bool HasCyrillic(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    if ((lead == 0xD0 || lead == 0xD1) && next >= 0x80 && next <= 0xBF) return true;
-  }
-  return false;
 }
 
 // The bytes as a C string literal, so a broken property shows its input in the log.

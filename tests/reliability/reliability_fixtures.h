@@ -13,9 +13,13 @@
 #include <string_view>
 
 #include "passes/pass_search.h"
+#include "tests/support/output_checks.h"
 #include "track/track_point.h"
 
 namespace reliability {
+
+using ::HasCyrillic;
+using ::SomethingAt;
 
 inline constexpr std::size_t kSourceHeaderLength = 100;  // characters the import never examines
 
@@ -77,22 +81,6 @@ inline std::string ReadWholeFile(const std::string& path) {
 inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// True when something, even a broken link, stands at the path.
-inline bool SomethingAt(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-// True when the text holds a Cyrillic letter in UTF-8: every message of the program has one.
-inline bool HasCyrillic(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    if ((lead == 0xD0 || lead == 0xD1) && next >= 0x80 && next <= 0xBF) return true;
-  }
-  return false;
 }
 
 // Starts the peak below anew from the memory held now (Linux), so that a test's bound does not
