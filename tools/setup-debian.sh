@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev # the tests
   fonts-dejavu-core fonts-dejavu-extra  # fonts with Cyrillic (and a condensed face) for the window
   xvfb xdotool x11-utils    # the end-to-end test clicks the real window in a virtual X server
+  python3                   # ... and is a Python script
   gdal-bin                  # ogrinfo reads the KML files back in the tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
 )
