@@ -27,14 +27,14 @@ namespace {
 using trackgen::DayStyle;
 using trackgen::GeneratedRecord;
 using trackgen::TrackFormat;
-using trackgen::TrackSpec;
+using trackgen::TrackPlan;
 
 constexpr const char* kSourceName = "track.txt";
 
-std::vector<GeneratedRecord> WriteSource(const TempFolder& folder, const TrackSpec& spec) {
+std::vector<GeneratedRecord> WriteSource(const TempFolder& folder, const TrackPlan& plan) {
   std::vector<GeneratedRecord> records;
   std::ofstream out(folder.File(kSourceName), std::ios::binary);
-  trackgen::WriteTrack(spec, out, &records);
+  trackgen::WriteTrack(plan, out, &records);
   return records;
 }
 
@@ -113,14 +113,14 @@ TEST(GeneratedTrackTest, ImportTakesEveryRecordAndConvDatLoadsBackInEachLayout) 
   };
   for (const Case& c : cases) {
     TempFolder folder;
-    TrackSpec spec;
-    spec.days = 2;  // 30 June and 1 July: a month turns and a day has one digit
-    spec.startYear = 2012;
-    spec.startMonth = 6;
-    spec.startDay = 30;
-    spec.seed = 11;
-    spec.format = c.format;
-    const std::vector<GeneratedRecord> records = WriteSource(folder, spec);
+    TrackPlan plan;
+    plan.days = 2;  // 30 June and 1 July: a month turns and a day has one digit
+    plan.startYear = 2012;
+    plan.startMonth = 6;
+    plan.startDay = 30;
+    plan.seed = 11;
+    plan.format = c.format;
+    const std::vector<GeneratedRecord> records = WriteSource(folder, plan);
 
     RecordingJobHost importHost;
     ConvertTrajectory(folder.File(kSourceName), folder.Path(), importHost);
@@ -157,10 +157,10 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
 TEST(GeneratedTrackTest, PassOverTheStationIsFoundAndExported) {
   InitMonthNames();  // as the window does when it loads
   TempFolder folder;
-  TrackSpec spec;
-  spec.days = 3;
-  spec.seed = 5;
-  const std::vector<GeneratedRecord> records = WriteSource(folder, spec);
+  TrackPlan plan;
+  plan.days = 3;
+  plan.seed = 5;
+  const std::vector<GeneratedRecord> records = WriteSource(folder, plan);
   RecordingJobHost host;
   ConvertTrajectory(folder.File(kSourceName), folder.Path(), host);
 

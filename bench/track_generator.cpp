@@ -142,15 +142,15 @@ void AppendTimeText(const CivilDate& date, std::int64_t secondOfDay, DayStyle st
   out += ".000";
 }
 
-void CheckSpec(const TrackSpec& spec) {
-  const TrackFormat& format = spec.format;
-  if (spec.days < 1) throw std::invalid_argument("the track needs at least one day");
-  if (!IsValidDate(spec.startYear, spec.startMonth, spec.startDay)) {
+void CheckPlan(const TrackPlan& plan) {
+  const TrackFormat& format = plan.format;
+  if (plan.days < 1) throw std::invalid_argument("the track needs at least one day");
+  if (!IsValidDate(plan.startYear, plan.startMonth, plan.startDay)) {
     throw std::invalid_argument("the start is not a calendar date");
   }
-  const std::int64_t lastDay = DayNumber(spec.startYear, spec.startMonth, spec.startDay) +
-                               static_cast<std::int64_t>(spec.days) - 1;
-  if (spec.startYear < 1000 || DateOfDayNumber(lastDay).year > 9999) {
+  const std::int64_t lastDay = DayNumber(plan.startYear, plan.startMonth, plan.startDay) +
+                               static_cast<std::int64_t>(plan.days) - 1;
+  if (plan.startYear < 1000 || DateOfDayNumber(lastDay).year > 9999) {
     throw std::invalid_argument("the years of the track must have four digits");
   }
   const auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
@@ -163,11 +163,11 @@ void CheckSpec(const TrackSpec& spec) {
   }
 }
 
-std::string HeaderText(const TrackSpec& spec) {
+std::string HeaderText(const TrackPlan& plan) {
   char start[128];
   std::snprintf(start, sizeof start, "Start %04d-%02d-%02d 00h00 UT, %d days, seed %llu\n",
-                spec.startYear, spec.startMonth, spec.startDay, spec.days,
-                static_cast<unsigned long long>(spec.seed));
+                plan.startYear, plan.startMonth, plan.startDay, plan.days,
+                static_cast<unsigned long long>(plan.seed));
   std::string header =
       "Ground track of a satellite on a circular sun-synchronous orbit\n"
       "Inclination 98.2 deg, period 98.8 min, one record every 10 s\n";
@@ -178,14 +178,14 @@ std::string HeaderText(const TrackSpec& spec) {
 
 }  // namespace
 
-TrackGenerator::TrackGenerator(const TrackSpec& spec) : spec_(spec), random_(spec.seed) {
-  CheckSpec(spec);
-  header_ = HeaderText(spec);
+TrackGenerator::TrackGenerator(const TrackPlan& plan) : plan_(plan), random_(plan.seed) {
+  CheckPlan(plan);
+  header_ = HeaderText(plan);
   if (header_.size() < kMinHeaderLength || header_.find(':') != std::string::npos) {
     throw std::logic_error("the header must be long and hold no colon");
   }
-  recordCount_ = static_cast<std::int64_t>(spec.days) * kRecordsPerDay;
-  startDayNumber_ = DayNumber(spec.startYear, spec.startMonth, spec.startDay);
+  recordCount_ = static_cast<std::int64_t>(plan.days) * kRecordsPerDay;
+  startDayNumber_ = DayNumber(plan.startYear, plan.startMonth, plan.startDay);
 
   const double daysSinceJ2000 = static_cast<double>(startDayNumber_ - DayNumber(2000, 1, 1)) - 0.5;
   siderealAngle0_ = (kSiderealAngleAtJ2000 + kSiderealDegreesPerDay * daysSinceJ2000) * kDegree;
@@ -225,21 +225,21 @@ bool TrackGenerator::Next(GeneratedRecord& record) {
 
   record.time.clear();
   AppendTimeText(DateOfDayNumber(startDayNumber_ + seconds / 86400), seconds % 86400,
-                 spec_.format.dayStyle, record.time);
+                 plan_.format.dayStyle, record.time);
   record.lat.clear();
-  AppendFixed(lat / kDegree, spec_.format.latLonDecimals, record.lat);
+  AppendFixed(lat / kDegree, plan_.format.latLonDecimals, record.lat);
   record.lon.clear();
-  AppendFixed(lon / kDegree, spec_.format.latLonDecimals, record.lon);
+  AppendFixed(lon / kDegree, plan_.format.latLonDecimals, record.lon);
   record.aux.clear();
-  AppendFixed(altitude, spec_.format.auxDecimals, record.aux);
+  AppendFixed(altitude, plan_.format.auxDecimals, record.aux);
   return true;
 }
 
 void TrackGenerator::AppendLine(const GeneratedRecord& record, std::string& out) const {
   out += record.time;
-  AppendField(record.lat, spec_.format.fieldWidth, out);
-  AppendField(record.lon, spec_.format.fieldWidth, out);
-  AppendField(record.aux, spec_.format.fieldWidth, out);
+  AppendField(record.lat, plan_.format.fieldWidth, out);
+  AppendField(record.lon, plan_.format.fieldWidth, out);
+  AppendField(record.aux, plan_.format.fieldWidth, out);
   out += '\n';
 }
 
@@ -249,9 +249,9 @@ namespace {
 constexpr std::size_t kChunkBytes = 1 << 16;
 
 template <typename Sink>
-std::uint64_t GenerateInto(const TrackSpec& spec, std::vector<GeneratedRecord>* records,
+std::uint64_t GenerateInto(const TrackPlan& plan, std::vector<GeneratedRecord>* records,
                            Sink&& sink) {
-  TrackGenerator generator(spec);
+  TrackGenerator generator(plan);
   std::string chunk = generator.Header();
   chunk.reserve(kChunkBytes + 256);
   std::uint64_t bytes = 0;
@@ -271,15 +271,15 @@ std::uint64_t GenerateInto(const TrackSpec& spec, std::vector<GeneratedRecord>* 
 
 }  // namespace
 
-std::uint64_t WriteTrack(const TrackSpec& spec, std::ostream& out,
+std::uint64_t WriteTrack(const TrackPlan& plan, std::ostream& out,
                          std::vector<GeneratedRecord>* records) {
-  return GenerateInto(spec, records, [&out](const std::string& chunk) {
+  return GenerateInto(plan, records, [&out](const std::string& chunk) {
     out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     return static_cast<bool>(out);
   });
 }
 
-bool WriteTrackFile(const TrackSpec& spec, const std::string& path, std::uint64_t& bytes,
+bool WriteTrackFile(const TrackPlan& plan, const std::string& path, std::uint64_t& bytes,
                     std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
@@ -288,7 +288,7 @@ bool WriteTrackFile(const TrackSpec& spec, const std::string& path, std::uint64_
   }
   bool written = true;
   int writeError = 0;
-  bytes = GenerateInto(spec, nullptr, [&](const std::string& chunk) {
+  bytes = GenerateInto(plan, nullptr, [&](const std::string& chunk) {
     if (std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size()) return true;
     written = false;
     writeError = errno;
@@ -312,7 +312,7 @@ bool ParseWholeNumber(const std::string& text, long long low, long long high, lo
   return used == text.size() && value >= low && value <= high;
 }
 
-bool ParseStartDate(const std::string& text, TrackSpec& spec) {
+bool ParseStartDate(const std::string& text, TrackPlan& plan) {
   constexpr std::size_t kLength = 10;  // YYYY-MM-DD
   if (text.size() != kLength || text[4] != '-' || text[7] != '-') return false;
   for (std::size_t i = 0; i < kLength; ++i) {
@@ -322,9 +322,9 @@ bool ParseStartDate(const std::string& text, TrackSpec& spec) {
   const int month = std::stoi(text.substr(5, 2));
   const int day = std::stoi(text.substr(8, 2));
   if (!IsValidDate(year, month, day)) return false;
-  spec.startYear = year;
-  spec.startMonth = month;
-  spec.startDay = day;
+  plan.startYear = year;
+  plan.startMonth = month;
+  plan.startDay = day;
   return true;
 }
 

@@ -2,7 +2,7 @@
 // as a source trajectory text that the import reads. A few header lines without any colon, then
 // one record per 10 seconds, each "DD Mon YYYY HH:MM:SS.sss" and three numbers (latitude and
 // longitude in degrees, altitude in km), each number behind one or more blanks, lines ended by
-// a line feed alone. The same spec and seed give the same text on every platform that has the
+// a line feed alone. The same plan and seed give the same text on every platform that has the
 // same libm: the random numbers come from std::mt19937_64, whose output the standard fixes, and
 // are turned into doubles by hand.
 #pragma once
@@ -30,7 +30,7 @@ struct TrackFormat {
                            // at least one blank stands before it whatever its length
 };
 
-struct TrackSpec {
+struct TrackPlan {
   int days = 1;  // length of the track (days); the track has days * 8640 records
   int startYear = 2012;
   int startMonth = 6;  // 1 to 12
@@ -50,12 +50,12 @@ struct GeneratedRecord {
 inline constexpr int kRecordStepSeconds = 10;
 inline constexpr int kRecordsPerDay = 86400 / kRecordStepSeconds;
 
-// Gives the records of a spec one after the other. Throws std::invalid_argument from the
-// constructor when the spec is out of range (no days, a bad date, decimals or width outside
+// Gives the records of a plan one after the other. Throws std::invalid_argument from the
+// constructor when the plan is out of range (no days, a bad date, decimals or width outside
 // their ranges, a year that would not stay four digits).
 class TrackGenerator {
  public:
-  explicit TrackGenerator(const TrackSpec& spec);
+  explicit TrackGenerator(const TrackPlan& plan);
 
   // The descriptive lines before the first record, each ended by a line feed; more than 100
   // characters, so that no record starts among the characters the import never examines.
@@ -69,7 +69,7 @@ class TrackGenerator {
   void AppendLine(const GeneratedRecord& record, std::string& out) const;
 
  private:
-  TrackSpec spec_;
+  TrackPlan plan_;
   std::string header_;
   std::int64_t recordCount_ = 0;
   std::int64_t next_ = 0;
@@ -82,16 +82,16 @@ class TrackGenerator {
 
 // Writes the header and every record to `out`; gives the number of bytes written. With
 // `records`, every record's texts are appended there as well (for a track of a few days).
-std::uint64_t WriteTrack(const TrackSpec& spec, std::ostream& out,
+std::uint64_t WriteTrack(const TrackPlan& plan, std::ostream& out,
                          std::vector<GeneratedRecord>* records = nullptr);
 
 // Writes the track to a file, streaming it so that memory stays small whatever its length.
 // Gives false, with a reason in `error`, when the file cannot be written.
-bool WriteTrackFile(const TrackSpec& spec, const std::string& path, std::uint64_t& bytes,
+bool WriteTrackFile(const TrackPlan& plan, const std::string& path, std::uint64_t& bytes,
                     std::string& error);
 
-// Reads "YYYY-MM-DD" into the start date of a spec; false when the text is not such a date.
-bool ParseStartDate(const std::string& text, TrackSpec& spec);
+// Reads "YYYY-MM-DD" into the start date of a plan; false when the text is not such a date.
+bool ParseStartDate(const std::string& text, TrackPlan& plan);
 
 // Reads a whole number of the command line; false when the text is not one within [low, high].
 bool ParseWholeNumber(const std::string& text, long long low, long long high, long long& value);

@@ -15,29 +15,29 @@ namespace {
 
 using trackgen::DayStyle;
 using trackgen::GeneratedRecord;
-using trackgen::TrackSpec;
+using trackgen::TrackPlan;
 
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
-std::string TrackText(const TrackSpec& spec, std::vector<GeneratedRecord>* records = nullptr) {
+std::string TrackText(const TrackPlan& plan, std::vector<GeneratedRecord>* records = nullptr) {
   std::ostringstream out;
-  const std::uint64_t bytes = trackgen::WriteTrack(spec, out, records);
+  const std::uint64_t bytes = trackgen::WriteTrack(plan, out, records);
   EXPECT_EQ(out.str().size(), bytes);
   return out.str();
 }
 
 TEST(TrackGeneratorTest, SameSeedGivesSameTextOtherSeedAnotherTrack) {
-  TrackSpec spec;
-  spec.seed = 7;
-  const std::string first = TrackText(spec);
-  EXPECT_EQ(first, TrackText(spec));
-  spec.seed = 8;
-  EXPECT_NE(first, TrackText(spec));
+  TrackPlan plan;
+  plan.seed = 7;
+  const std::string first = TrackText(plan);
+  EXPECT_EQ(first, TrackText(plan));
+  plan.seed = 8;
+  EXPECT_NE(first, TrackText(plan));
 
   // The import never examines the first 100 characters and takes every later colon for a
   // time stamp: the header must push the first record past them and hold no colon itself.
   EXPECT_GT(first.find(':'), 100u);
-  TrackSpec plain;
+  TrackPlan plain;
   EXPECT_EQ(std::string::npos, trackgen::TrackGenerator(plain).Header().find(':'));
   EXPECT_EQ(std::string::npos, first.find('\r'));
 }
@@ -61,12 +61,12 @@ TEST(TrackGeneratorTest, TimeStampsFollowTheCalendar) {
        " 5 Jun 2012 23:59:50.000"},
   };
   for (const Case& c : cases) {
-    TrackSpec spec;
-    ASSERT_TRUE(trackgen::ParseStartDate(c.start, spec)) << c.start;
-    spec.days = c.days;
-    spec.format.dayStyle = c.style;
+    TrackPlan plan;
+    ASSERT_TRUE(trackgen::ParseStartDate(c.start, plan)) << c.start;
+    plan.days = c.days;
+    plan.format.dayStyle = c.style;
     std::vector<GeneratedRecord> records;
-    TrackText(spec, &records);
+    TrackText(plan, &records);
     ASSERT_EQ(static_cast<std::size_t>(c.days) * 8640, records.size()) << c.start;
     EXPECT_EQ(c.firstTime, records.front().time) << c.start;
     EXPECT_EQ(c.lastTime, records.back().time) << c.start;
@@ -84,10 +84,10 @@ TEST(TrackGeneratorTest, NumbersStandRightAlignedBehindAtLeastOneBlank) {
       {1, " 5 Jun 2012 08:20:10.000 -12.345678 -179.123456 705.123\n"},
   };
   for (const Case& c : cases) {
-    TrackSpec spec;
-    spec.format.fieldWidth = c.width;
+    TrackPlan plan;
+    plan.format.fieldWidth = c.width;
     std::string line;
-    trackgen::TrackGenerator(spec).AppendLine(record, line);
+    trackgen::TrackGenerator(plan).AppendLine(record, line);
     EXPECT_EQ(c.line, line) << c.width;
   }
 }
@@ -95,11 +95,11 @@ TEST(TrackGeneratorTest, NumbersStandRightAlignedBehindAtLeastOneBlank) {
 // Ground-track facts of a circular orbit of 98.2 degrees and 98.8 minutes about 700 km up,
 // whose node keeps its local solar time.
 TEST(TrackGeneratorTest, FollowsASunSynchronousGroundTrack) {
-  TrackSpec spec;
-  spec.days = 30;
-  spec.seed = 3;
+  TrackPlan plan;
+  plan.days = 30;
+  plan.seed = 3;
   std::vector<GeneratedRecord> records;
-  TrackText(spec, &records);
+  TrackText(plan, &records);
 
   double highestLat = 0;
   double lowestAux = 1e9, highestAux = 0;
@@ -146,47 +146,47 @@ TEST(TrackGeneratorTest, FollowsASunSynchronousGroundTrack) {
   EXPECT_LT(*latest - *earliest, 0.05) << *earliest << " to " << *latest;
 }
 
-TEST(TrackGeneratorTest, RefusesSpecsItCannotWrite) {
+TEST(TrackGeneratorTest, RefusesPlansItCannotWrite) {
   struct Case {
     const char* what;
-    TrackSpec spec;
+    TrackPlan plan;
   };
   std::vector<Case> cases;
   const auto add = [&cases](const char* what, auto change) {
-    TrackSpec spec;
-    change(spec);
-    cases.push_back({what, spec});
+    TrackPlan plan;
+    change(plan);
+    cases.push_back({what, plan});
   };
-  add("no days", [](TrackSpec& s) { s.days = 0; });
-  add("30 February", [](TrackSpec& s) {
+  add("no days", [](TrackPlan& s) { s.days = 0; });
+  add("30 February", [](TrackPlan& s) {
     s.startMonth = 2;
     s.startDay = 30;
   });
-  add("month 13", [](TrackSpec& s) { s.startMonth = 13; });
-  add("two decimals", [](TrackSpec& s) { s.format.latLonDecimals = 2; });
-  add("seven decimals", [](TrackSpec& s) { s.format.auxDecimals = 7; });
-  add("no width", [](TrackSpec& s) { s.format.fieldWidth = 0; });
-  add("three-digit year", [](TrackSpec& s) { s.startYear = 999; });
-  add("past year 9999", [](TrackSpec& s) {
+  add("month 13", [](TrackPlan& s) { s.startMonth = 13; });
+  add("two decimals", [](TrackPlan& s) { s.format.latLonDecimals = 2; });
+  add("seven decimals", [](TrackPlan& s) { s.format.auxDecimals = 7; });
+  add("no width", [](TrackPlan& s) { s.format.fieldWidth = 0; });
+  add("three-digit year", [](TrackPlan& s) { s.startYear = 999; });
+  add("past year 9999", [](TrackPlan& s) {
     s.startYear = 9999;
     s.startMonth = 12;
     s.days = 31;
   });
   for (const Case& c : cases) {
-    EXPECT_THROW(trackgen::TrackGenerator{c.spec}, std::invalid_argument) << c.what;
+    EXPECT_THROW(trackgen::TrackGenerator{c.plan}, std::invalid_argument) << c.what;
   }
 
   const char* badDates[] = {"2012-6-15", "2012-02-30", "20120615", " 012-06-15", "2012-06-15x"};
   for (const char* text : badDates) {
-    TrackSpec spec;
-    EXPECT_FALSE(trackgen::ParseStartDate(text, spec)) << text;
-    EXPECT_EQ(2012, spec.startYear) << text;
+    TrackPlan plan;
+    EXPECT_FALSE(trackgen::ParseStartDate(text, plan)) << text;
+    EXPECT_EQ(2012, plan.startYear) << text;
   }
-  TrackSpec spec;
-  ASSERT_TRUE(trackgen::ParseStartDate("2024-02-29", spec));
-  EXPECT_EQ(2024, spec.startYear);
-  EXPECT_EQ(2, spec.startMonth);
-  EXPECT_EQ(29, spec.startDay);
+  TrackPlan plan;
+  ASSERT_TRUE(trackgen::ParseStartDate("2024-02-29", plan));
+  EXPECT_EQ(2024, plan.startYear);
+  EXPECT_EQ(2, plan.startMonth);
+  EXPECT_EQ(29, plan.startDay);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  trackgen::TrackSpec spec;
+  trackgen::TrackPlan plan;
   std::string outPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
     bool understood = false;
     if (option == "--days") {
       understood = trackgen::ParseWholeNumber(value, 1, 100000, number);
-      spec.days = static_cast<int>(number);
+      plan.days = static_cast<int>(number);
     } else if (option == "--seed") {
       understood = trackgen::ParseWholeNumber(value, 0, 0x7fffffffffffffffLL, number);
-      spec.seed = static_cast<std::uint64_t>(number);
+      plan.seed = static_cast<std::uint64_t>(number);
     } else if (option == "--start") {
-      understood = trackgen::ParseStartDate(value, spec);
+      understood = trackgen::ParseStartDate(value, plan);
     } else if (option == "--out") {
       understood = !value.empty();
       outPath = value;
@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
   try {
     std::uint64_t bytes = 0;
     std::string error;
-    if (!trackgen::WriteTrackFile(spec, outPath, bytes, error)) {
+    if (!trackgen::WriteTrackFile(plan, outPath, bytes, error)) {
       std::fprintf(stderr, "velmora-trackgen: %s\n", error.c_str());
       return 1;
     }
     std::printf("%s: %lld records, %llu bytes\n", outPath.c_str(),
-                static_cast<long long>(spec.days) * trackgen::kRecordsPerDay,
+                static_cast<long long>(plan.days) * trackgen::kRecordsPerDay,
                 static_cast<unsigned long long>(bytes));
   } catch (const std::invalid_argument& fault) {
     std::fprintf(stderr, "velmora-trackgen: %s\n", fault.what());

@@ -43,7 +43,7 @@ struct Options {
   int runs = 5;
   double latitude = 55.7;   // station (degrees)
   double longitude = 37.6;  // station (degrees)
-  trackgen::TrackSpec track;
+  trackgen::TrackPlan track;
 };
 
 // A window that shows nothing; it keeps the last message so that a failed job is noticed.
