@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/log_file.h"
 #include "support/temp_folder.h"
@@ -98,25 +99,30 @@ TEST(FileWriterTest, OpenInAMissingFolderFails) {
   EXPECT_FALSE(writer.Commit());
 }
 
-TEST(ReadFileUntilTest, StopsAtTheStopByte) {
-  struct Case {
-    std::string bytes;
-    std::string expected;
-  };
-  const Case cases[] = {
+// Texts with and without the stop byte, for both readers.
+struct StopByteCase {
+  std::string bytes;
+  std::string expected;
+};
+std::vector<StopByteCase> StopByteCases() {
+  return {
       {"first line\rsecond line\r", "first line"},
       {"no stop byte", "no stop byte"},
       {"\rstarts with it", ""},
-      {"", ""},
+      {"", ""},  // nothing to map: the file is read instead
       {std::string("with\0zero\r", 10), std::string("with\0zero", 9)},
+      {std::string(70000, 'x') + "\r" + std::string(9000, 'y'), std::string(70000, 'x')},
   };
+}
+
+TEST(ReadFileUntilTest, StopsAtTheStopByte) {
   TempFolder folder;
-  for (const Case& c : cases) {
+  for (const StopByteCase& c : StopByteCases()) {
     folder.Write("track.txt", c.bytes);
     std::string bytes = "stale";
     std::string error;
     EXPECT_TRUE(ReadFileUntil(folder.File("track.txt"), '\r', bytes, error)) << c.bytes;
-    EXPECT_EQ(c.expected, bytes) << c.bytes;
+    EXPECT_EQ(c.expected, bytes) << c.bytes.substr(0, 40);
   }
 }
 
@@ -143,20 +149,8 @@ TEST(ReadFileUntilTest, DescribesFailuresInRussian) {
 }
 
 TEST(FileTextTest, HoldsTheTextUpToTheStopByte) {
-  struct Case {
-    std::string bytes;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"first line\rsecond line\r", "first line"},
-      {"no stop byte", "no stop byte"},
-      {"\rstarts with it", ""},
-      {"", ""},  // nothing to map: read instead
-      {std::string("with\0zero\r", 10), std::string("with\0zero", 9)},
-      {std::string(70000, 'x') + "\r" + std::string(9000, 'y'), std::string(70000, 'x')},
-  };
   TempFolder folder;
-  for (const Case& c : cases) {
+  for (const StopByteCase& c : StopByteCases()) {
     folder.Write("track.txt", c.bytes);
     FileText text;
     std::string error;

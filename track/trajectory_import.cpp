@@ -108,34 +108,6 @@ bool FindDecimalPoint(std::string_view text, Position first, ScanMarks& marks) {
   return true;
 }
 
-// The time stamp's fields are almost always plain digits ("08", "2012", "05.000"). Their value
-// is then taken here, exactly as ParseNumber would give it (a whole number, or a whole number of
-// milliseconds divided by 1000, rounded once); anything else goes to ParseNumber itself.
-bool PlainDigits(std::string_view span, std::uint32_t& value) {
-  value = 0;
-  for (const char ch : span) {
-    if (ch < '0' || ch > '9') return false;
-    value = value * 10 + static_cast<std::uint32_t>(ch - '0');
-  }
-  return !span.empty();
-}
-
-double ParseWholeField(std::string_view span) {
-  std::uint32_t value = 0;
-  return PlainDigits(span, value) ? static_cast<double>(value) : ParseNumber(span);
-}
-
-double ParseSecondField(std::string_view span) {
-  constexpr std::size_t kPoint = 2;  // "05.000"
-  std::uint32_t whole = 0;
-  std::uint32_t thousandths = 0;
-  if (span.size() == 6 && span[kPoint] == '.' && PlainDigits(span.substr(0, kPoint), whole) &&
-      PlainDigits(span.substr(kPoint + 1), thousandths)) {
-    return static_cast<double>(whole * 1000 + thousandths) / 1000.0;
-  }
-  return ParseNumber(span);
-}
-
 // ParseNumber of the span. The blanks, tabs and line feeds it ignores are cut off the end first:
 // the value is the same, and the plain number left takes ParseNumber's quick path.
 double ParseSpan(std::string_view span) {
@@ -239,24 +211,25 @@ bool TakePlainTimeStamp(std::string_view text, Position colon, TrackPoint& point
 }
 
 // Sets the time stamp's fields of the record whose first colon stands at `colon` one by one, in
-// the order the source is read; a field that fails leaves it and the fields after it at 0.
+// the order the source is read; a field that fails leaves it and the fields after it at 0. This
+// is the way for any time stamp that TakePlainTimeStamp does not take in one go.
 RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& point) {
   const auto doesNotFit = [](const char* field) {
     return RecordResult{RecordFault::kValueDoesNotFit, field};
   };
-  if (!ToInt16(ParseWholeField(Span(text, colon - kHourFirstBack, colon - kHourLastBack)),
+  if (!ToInt16(ParseNumber(Span(text, colon - kHourFirstBack, colon - kHourLastBack)),
                point.Hour)) {
     return doesNotFit("час");
   }
-  if (!ToInt16(ParseWholeField(Span(text, colon + kMinuteFirst, colon + kMinuteLast)),
+  if (!ToInt16(ParseNumber(Span(text, colon + kMinuteFirst, colon + kMinuteLast)),
                point.Minute)) {
     return doesNotFit("минуты");
   }
-  if (!ToSingle(ParseSecondField(Span(text, colon + kSecondFirst, colon + kSecondLast)),
+  if (!ToSingle(ParseNumber(Span(text, colon + kSecondFirst, colon + kSecondLast)),
                 point.Second)) {
     return doesNotFit("секунды");
   }
-  if (!ToInt16(ParseWholeField(Span(text, colon - kYearFirstBack, colon - kYearLastBack)),
+  if (!ToInt16(ParseNumber(Span(text, colon - kYearFirstBack, colon - kYearLastBack)),
                point.Year)) {
     return doesNotFit("год");
   }
@@ -265,7 +238,7 @@ RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& po
   // ignored by ParseNumber.
   const Position dayFirst =
       text[colon - kDayTensBack - 1] == ' ' ? colon - kDayUnitsBack : colon - kDayTensBack;
-  if (!ToInt16(ParseWholeField(Span(text, dayFirst, colon - kDayUnitsBack)), point.Day)) {
+  if (!ToInt16(ParseNumber(Span(text, dayFirst, colon - kDayUnitsBack)), point.Day)) {
     return doesNotFit("день");
   }
   return {};
