@@ -5,7 +5,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  Form1 window;  // works in the folder of the executable
+  velmora::Form1 window;  // works in the folder of the executable
   window.show();
   return app.exec();
 }

@@ -21,11 +21,13 @@
 #include <exception>
 #include <new>
 
-#include "app/number_text.h"
-#include "app/settings_file.h"
+#include "common/number_text.h"
+#include "common/settings_file.h"
 #include "export/kml_export.h"
 #include "time/month_names.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -494,3 +496,5 @@ void Form1::ShowPassLines(const std::vector<std::string>& lines) {
   List1->addItems(items);
   List1->setUpdatesEnabled(true);
 }
+
+}  // namespace velmora

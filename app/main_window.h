@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/job_host.h"
-#include "app/log_file.h"
+#include "common/app_settings.h"
+#include "common/job_host.h"
+#include "common/log_file.h"
 #include "passes/pass_search.h"
 #include "track/track_point.h"
 
@@ -24,6 +24,8 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace velmora {
 
 // What the window and its jobs share from load to unload.
 struct WindowState {
@@ -120,3 +122,5 @@ class Form1 : public QWidget, public JobHost {
   QPushButton* Command3 = nullptr;
   QPlainTextEdit* txtcom = nullptr;
 };
+
+}  // namespace velmora

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
+
+namespace velmora {
 
 namespace {
 
@@ -501,3 +503,5 @@ TEST_F(WindowTest, ClosingDuringAJobWaitsForItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace velmora

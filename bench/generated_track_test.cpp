@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/log_file.h"
+#include "common/app_settings.h"
+#include "common/log_file.h"
 #include "bench/track_generator.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
-#include "support/recording_job_host.h"
-#include "support/temp_folder.h"
+#include "tests/support/recording_job_host.h"
+#include "tests/support/temp_folder.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/track_point.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -217,3 +219,5 @@ TEST(GeneratedTrackTest, PassOverTheStationIsFoundAndExported) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace velmora {
+
 namespace trackgen {
 namespace {
 
@@ -329,3 +331,5 @@ bool ParseStartDate(const std::string& text, TrackPlan& plan) {
 }
 
 }  // namespace trackgen
+
+}  // namespace velmora

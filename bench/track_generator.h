@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+
 namespace trackgen {
 
 // How the day of the month is written in the time stamp.
@@ -97,3 +99,5 @@ bool ParseStartDate(const std::string& text, TrackPlan& plan);
 bool ParseWholeNumber(const std::string& text, long long low, long long high, long long& value);
 
 }  // namespace trackgen
+
+}  // namespace velmora

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 
 using trackgen::DayStyle;
@@ -190,3 +192,5 @@ TEST(TrackGeneratorTest, RefusesPlansItCannotWrite) {
 }
 
 }  // namespace
+
+}  // namespace velmora

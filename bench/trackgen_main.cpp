@@ -9,6 +9,8 @@
 
 #include "bench/track_generator.h"
 
+namespace velmora {
+
 namespace {
 
 void PrintUsage() {
@@ -21,7 +23,10 @@ void PrintUsage() {
 
 }  // namespace
 
+}  // namespace velmora
+
 int main(int argc, char** argv) {
+  using namespace velmora;  // NOLINT(google-build-using-namespace)
   trackgen::TrackPlan plan;
   std::string outPath;
   for (int i = 1; i < argc; ++i) {

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/job_host.h"
-#include "app/log_file.h"
+#include "common/app_settings.h"
+#include "common/job_host.h"
+#include "common/log_file.h"
 #include "bench/track_generator.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
@@ -29,6 +29,8 @@
 #include "track/track_file.h"
 #include "track/track_point.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -258,7 +260,10 @@ int Run(const Options& options) {
 
 }  // namespace
 
+}  // namespace velmora
+
 int main(int argc, char** argv) {
+  using namespace velmora;  // NOLINT(google-build-using-namespace)
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     PrintUsage();

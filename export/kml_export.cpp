@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_access.h"
-#include "app/number_text.h"
+#include "common/file_access.h"
+#include "common/number_text.h"
 #include "export/least_squares.h"
 #include "export/pass_resampling.h"
 #include "passes/angular_distance.h"
 #include "time/month_names.h"
+
+namespace velmora {
 
 namespace {
 
@@ -214,3 +216,5 @@ void ExportPassKml(std::int32_t passNumber, const std::string& programFolder, Ap
     host.ShowStatus("Строки прохождения не записаны в log.dat" + reason, false);
   }
 }
+
+}  // namespace velmora

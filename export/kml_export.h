@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_settings.h"
-#include "app/job_host.h"
-#include "app/log_file.h"
+#include "common/app_settings.h"
+#include "common/job_host.h"
+#include "common/log_file.h"
 #include "passes/pass_search.h"
 #include "time/calendar.h"
 #include "track/track_point.h"
+
+namespace velmora {
 
 // The 19-character label of an instant, such as "22 Jun 14:35:20.000".
 std::string PointLabel(const CalendarTime& time);
@@ -20,3 +22,5 @@ std::string PointLabel(const CalendarTime& time);
 void ExportPassKml(std::int32_t passNumber, const std::string& programFolder,
                    AppSettings& settings, const TrackTable& track, const PassTable& passes,
                    LogFile& log, JobHost& host);
+
+}  // namespace velmora

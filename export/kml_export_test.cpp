@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/file_access.h"
+#include "common/file_access.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
 #include "time/month_names.h"
+
+namespace velmora {
 
 namespace {
 
@@ -446,3 +448,5 @@ TEST_F(KmlExportTest, OgrinfoReadsThePoints) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace velmora {
+
 namespace {
 
 // At most this many QR passes per singular value; after them the value is taken as it stands.
@@ -356,3 +358,5 @@ bool SolveLeastSquares(const Matrix& augmented, int rowCount, int unknownCount,
   solution = std::move(x);
   return allKept;
 }
+
+}  // namespace velmora

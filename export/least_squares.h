@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace velmora {
+
 // A dense matrix of doubles, stored by rows, indexed from 1 as the algorithm is written.
 class Matrix {
  public:
@@ -43,3 +45,5 @@ class SolverArithmeticError : public std::overflow_error {
 // Throws SolverSizeError or SolverArithmeticError; then `solution` is left as it was.
 bool SolveLeastSquares(const Matrix& augmented, int rowCount, int unknownCount,
                        std::vector<double>& solution);
+
+}  // namespace velmora

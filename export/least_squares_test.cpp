@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
@@ -291,3 +293,5 @@ TEST(SolveLeastSquaresTest, OverflowIsReportedAndLeavesTheSolution) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "export/least_squares.h"
 #include "time/calendar.h"
 
+namespace velmora {
+
 namespace {
 
 // The pass is drawn over the 20 seconds from the point before the closest one to the point
@@ -140,3 +142,5 @@ std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t c
   }
   return points;
 }
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include "track/track_point.h"
 
+namespace velmora {
+
 // One fit of longitude and latitude against the offset F in seconds from the start time:
 // value = a + b F + c F^2. Longitudes are unwrapped near the 180 degree meridian, so they may
 // exceed 180.
@@ -34,3 +36,5 @@ std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t c
 // How many intervals of the step the 20 seconds hold: 20 / step rounded down. Gives false when
 // that count does not fit a 32-bit integer.
 bool ResampleIntervalCount(double stepSeconds, std::int32_t& count);
+
+}  // namespace velmora

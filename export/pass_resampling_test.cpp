@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 
 // A track on 22 June 2012 with one point every 10 seconds from 14:35:00, points 1, 2, ...
@@ -176,3 +178,5 @@ TEST(FitTrackParabolasTest, PointsOutsideTheTrackAreRejected) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -15,10 +15,12 @@
 
 #include "tests/support/output_checks.h"
 
+namespace velmora {
+
 namespace fuzz {
 
-using ::HasCyrillic;
-using ::SomethingAt;
+using ::velmora::HasCyrillic;
+using ::velmora::SomethingAt;
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* condition,
                               const std::string& detail) {
@@ -86,5 +88,7 @@ inline std::string Quoted(std::string_view bytes, std::size_t limit = 600) {
 
 #define FUZZ_CHECK(condition, detail)                                         \
   do {                                                                        \
-    if (!(condition)) ::fuzz::Fail(__FILE__, __LINE__, #condition, (detail)); \
+    if (!(condition)) ::velmora::fuzz::Fail(__FILE__, __LINE__, #condition, (detail)); \
   } while (false)
+
+}  // namespace velmora

@@ -20,8 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/number_text.h"
+#include "common/number_text.h"
 #include "fuzz/fuzz_support.h"
+
+using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project
 
 namespace {
 

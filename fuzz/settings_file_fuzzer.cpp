@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_file.h"
+#include "common/settings_file.h"
 #include "fuzz/fuzz_support.h"
+
+using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "tests/support/recording_job_host.h"
 #include "track/track_file.h"
 
+using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project
+
 namespace {
 
 constexpr int kPointsPerEventRun = 500;

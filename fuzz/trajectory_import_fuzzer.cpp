@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/number_text.h"
+#include "common/number_text.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/recording_job_host.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
+
+using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace velmora {
+
 namespace {
 
 // Below this sine the arc cosine is taken as 0 or pi; the tangent argument stands in for an
@@ -28,3 +30,5 @@ double ArcCos(double x) {
 double AngularDistance(double lon1, double lat1, double lon2, double lat2) {
   return AngleFromPoint(lon1, lat1).Angle(lon2, lat2);
 }
+
+}  // namespace velmora

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace velmora {
+
 inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kDegreesToRadians = 0.017453292519943278;
 inline constexpr double kEarthRadiusKm = 6378.155;
@@ -44,3 +46,5 @@ class AngleFromPoint {
   double sinLat_;
   double cosLat_;
 };
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+namespace velmora {
+
 namespace {
 
 TEST(ArcCosTest, EndsAreExact) {
@@ -76,3 +78,5 @@ TEST(DegreesToKmTest, OneDegreeIsTheKilometresPerDegree) {
 }
 
 }  // namespace
+
+}  // namespace velmora

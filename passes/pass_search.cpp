@@ -4,12 +4,14 @@
 
 #include <cmath>
 
-#include "app/file_access.h"
-#include "app/number_text.h"
+#include "common/file_access.h"
+#include "common/number_text.h"
 #include "passes/angular_distance.h"
 #include "time/calendar.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
+
+namespace velmora {
 
 namespace {
 
@@ -122,3 +124,5 @@ void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTa
   host.ShowStatus("Количество прохождений=" + NumberText(passes.PassCount()), false);
   if (passes.PassCount() > 0) host.ShowStatus("Выберите прохождение", false);
 }
+
+}  // namespace velmora

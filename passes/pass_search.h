@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/job_host.h"
+#include "common/app_settings.h"
+#include "common/job_host.h"
 #include "track/track_point.h"
+
+namespace velmora {
 
 // The passes of the last search, numbered from 1 in track order; each entry is the TrackTable
 // index of a pass's closest point.
@@ -49,3 +51,5 @@ std::string PassLine(const TrackPoint& point, double angleDegrees);
 // them through the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
 void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTable& track,
                 PassTable& passes, JobHost& host);
+
+}  // namespace velmora

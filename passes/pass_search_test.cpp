@@ -17,6 +17,8 @@
 #include "time/calendar.h"
 #include "time/month_names.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr double kStationLon = 30;
@@ -357,3 +359,5 @@ TEST(FindCandidatesTest, SameAsThePlainFormula) {
 }
 
 }  // namespace
+
+}  // namespace velmora

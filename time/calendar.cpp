@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace velmora {
+
 namespace {
 
 constexpr double kHoursPerDay = 24;
@@ -88,3 +90,5 @@ void CalendarFromMjd(double mjd, std::int16_t yearHint, CalendarTime& result) {
   const double hours = (mjd - std::floor(mjd)) * kHoursPerDay;
   TimeFromHours(hours, result.hour, result.minute, result.second);
 }
+
+}  // namespace velmora

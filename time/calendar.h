@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace velmora {
+
 // A calendar date with the time of day, all UT.
 struct CalendarTime {
   std::int16_t year = 0;    // Gregorian year, such as 2012
@@ -33,3 +35,5 @@ bool IsLeapYear(std::int16_t year);
 // day lies outside the year.
 void MonthDayFromDayOfYear(double dayOfYear, std::int16_t year, std::int16_t& month,
                            std::int16_t& day);
+
+}  // namespace velmora

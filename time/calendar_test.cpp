@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace velmora {
+
 namespace {
 
 struct DateCase {
@@ -217,3 +219,5 @@ TEST(CalendarFromMjdTest, HintAtTheEndOfTheYearRange) {
 }
 
 }  // namespace
+
+}  // namespace velmora

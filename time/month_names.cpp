@@ -1,6 +1,8 @@
 // Month abbreviations: the printed table and the lookup of a source month.
 #include "time/month_names.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr std::array<std::string_view, 12> kAbbreviations = {
@@ -30,3 +32,5 @@ std::string_view MonthAbbreviation(int month) {
   if (month < 1 || month > 12) return kUnknownMonth;
   return MonthNames[static_cast<std::size_t>(month - 1)];
 }
+
+}  // namespace velmora

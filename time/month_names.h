@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 // Index m - 1 holds the abbreviation of month m. Empty until InitMonthNames fills it.
 extern std::array<std::string, 12> MonthNames;
 
@@ -19,3 +21,5 @@ std::int16_t MonthNumber(std::string_view text);
 // What a month prints as: its MonthNames entry, or "???" for a month outside 1 to 12, which
 // has none (a track whose source month was not recognised carries month 0).
 std::string_view MonthAbbreviation(int month);
+
+}  // namespace velmora

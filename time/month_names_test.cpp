@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora {
+
 namespace {
 
 TEST(MonthNamesTest, TableAndLookup) {
@@ -28,3 +30,5 @@ TEST(MonthNamesTest, MonthWithoutAbbreviationPrintsQuestionMarks) {
 }
 
 }  // namespace
+
+}  // namespace velmora

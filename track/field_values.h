@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace velmora {
+
 namespace track_fields {
 
 // True, with `result` set, when the value rounds to a whole number from -32768 to 32767.
@@ -34,3 +36,5 @@ inline bool ToSingle(double value, float& result) {
 }
 
 }  // namespace track_fields
+
+}  // namespace velmora

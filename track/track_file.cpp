@@ -13,9 +13,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/file_access.h"
-#include "app/number_text.h"
+#include "common/file_access.h"
+#include "common/number_text.h"
 #include "track/track_text_reader.h"
+
+namespace velmora {
 
 namespace {
 
@@ -153,3 +155,5 @@ LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHo
   if (!reader.Finish()) return fail(reader.Error());
   return LoadOutcome::kLoaded;
 }
+
+}  // namespace velmora

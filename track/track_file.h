@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <string>
 
-#include "app/job_host.h"
+#include "common/job_host.h"
 #include "track/track_point.h"
+
+namespace velmora {
 
 inline constexpr const char* kTrackFileName = "conv.dat";
 
@@ -33,3 +35,5 @@ inline constexpr std::size_t kTrackReadChunk = std::size_t{4} << 20;
 // Reads programFolder + "conv.dat" into the table, reporting through the host and letting
 // pending events run every 500 points.
 LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHost& host);
+
+}  // namespace velmora

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/number_text.h"
-#include "support/recording_job_host.h"
-#include "support/temp_folder.h"
+#include "common/number_text.h"
+#include "tests/support/recording_job_host.h"
+#include "tests/support/temp_folder.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -364,3 +366,5 @@ TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmora {
+
 struct TrackPoint {
   std::int16_t Day = 0;
   std::int16_t Month = 0;  // 1 to 12; 0 when the source month was not recognised
@@ -33,3 +35,5 @@ class TrackTable {
  private:
   std::vector<TrackPoint> points_;
 };
+
+}  // namespace velmora

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/number_text.h"
+#include "common/number_text.h"
 #include "track/field_values.h"
 #include "track/track_file.h"
+
+namespace velmora {
 
 namespace {
 
@@ -380,3 +382,5 @@ bool TrackTextReader::Fail(std::int64_t line, const std::string& what) {
   error_ = "Ошибка в файле conv.dat, строка " + std::to_string(line) + ": " + what;
   return false;
 }
+
+}  // namespace velmora

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/job_host.h"
+#include "common/job_host.h"
 #include "track/track_point.h"
+
+namespace velmora {
 
 class TrackTextReader {
  public:
@@ -55,3 +57,5 @@ class TrackTextReader {
   bool fieldAwaited_ = true;  // a comma here would follow an empty field
   std::string error_;
 };
+
+}  // namespace velmora

@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_access.h"
-#include "app/number_text.h"
+#include "common/file_access.h"
+#include "common/number_text.h"
 #include "time/calendar.h"
 #include "time/month_names.h"
 #include "track/field_values.h"
 #include "track/track_file.h"
 #include "track/track_point.h"
+
+namespace velmora {
 
 namespace {
 
@@ -417,3 +419,5 @@ void ConvertTrajectory(const std::string& sourcePath, const std::string& program
   // A track cut short must not pass for a whole one.
   if (scan.stop.fault != RecordFault::kNone) host.ShowStatus(EarlyStopMessage(scan), false);
 }
+
+}  // namespace velmora

@@ -4,10 +4,14 @@
 
 #include <string>
 
-#include "app/job_host.h"
+#include "common/job_host.h"
+
+namespace velmora {
 
 // Converts the source file at `sourcePath` into `programFolder` + "conv.dat", reporting through
 // the host. conv.dat is replaced only by a complete new file; on every refusal or failure the
 // previous one stays byte for byte. `programFolder` ends with "/".
 void ConvertTrajectory(const std::string& sourcePath, const std::string& programFolder,
                        JobHost& host);
+
+}  // namespace velmora

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/file_access.h"
-#include "support/recording_job_host.h"
-#include "support/temp_folder.h"
-#include "support/text_lines.h"
+#include "common/file_access.h"
+#include "tests/support/recording_job_host.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
+
+namespace velmora {
 
 namespace {
 
@@ -355,3 +357,5 @@ TEST_F(TrajectoryImportTest, MissingSourceIsReported) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -16,10 +16,12 @@
 #include "tests/support/output_checks.h"
 #include "track/track_point.h"
 
+namespace velmora {
+
 namespace reliability {
 
-using ::HasCyrillic;
-using ::SomethingAt;
+using ::velmora::HasCyrillic;
+using ::velmora::SomethingAt;
 
 inline constexpr std::size_t kSourceHeaderLength = 100;  // characters the import never examines
 
@@ -100,3 +102,5 @@ inline std::int64_t PeakResidentBytes() {
 }
 
 }  // namespace reliability
+
+}  // namespace velmora

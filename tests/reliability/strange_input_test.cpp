@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/log_file.h"
-#include "app/settings_file.h"
+#include "common/app_settings.h"
+#include "common/log_file.h"
+#include "common/settings_file.h"
 #include "export/kml_export.h"
 #include "tests/reliability/reliability_fixtures.h"
 #include "tests/support/recording_job_host.h"
@@ -20,6 +20,8 @@
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -258,3 +260,5 @@ TEST(ProgramFolderNames, BlanksAndCyrillicLettersInEveryName) {
 }
 
 }  // namespace
+
+}  // namespace velmora

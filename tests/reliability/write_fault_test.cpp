@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/file_access.h"
-#include "app/log_file.h"
-#include "app/settings_file.h"
+#include "common/file_access.h"
+#include "common/log_file.h"
+#include "common/settings_file.h"
 #include "export/kml_export.h"
 #include "tests/reliability/reliability_fixtures.h"
 #include "tests/support/recording_job_host.h"
@@ -18,6 +18,8 @@
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
+
+namespace velmora {
 
 namespace {
 
@@ -231,3 +233,5 @@ TEST_F(WriteFaultTest, UnwritableLogDoesNotStopTheExport) {
 }
 
 }  // namespace
+
+}  // namespace velmora

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 // True when something, even a broken link, stands at the path.
 inline bool SomethingAt(const std::string& path) {
   std::error_code ignored;
@@ -22,3 +24,5 @@ inline bool HasCyrillic(std::string_view text) {
   }
   return false;
 }
+
+}  // namespace velmora

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/job_host.h"
+#include "common/job_host.h"
+
+namespace velmora {
 
 class RecordingJobHost : public JobHost {
  public:
@@ -58,3 +60,5 @@ class RecordingJobHost : public JobHost {
   std::vector<std::string> passLines;
   int passListRefills = 0;
 };
+
+}  // namespace velmora

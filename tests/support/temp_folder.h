@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 class TempFolder {
  public:
   TempFolder() {
@@ -43,3 +45,5 @@ class TempFolder {
  private:
   std::filesystem::path root_;
 };
+
+}  // namespace velmora

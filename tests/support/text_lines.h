@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora {
+
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -19,3 +21,5 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   }
   return lines;
 }
+
+}  // namespace velmora

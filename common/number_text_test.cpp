@@ -1,6 +1,6 @@
 // Tests of the number text conversions. Reference values of reading come from the C library's
 // strtod (correctly rounded in glibc), those of the printed decimal from printf's "%.14e".
-#include "app/number_text.h"
+#include "common/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+namespace velmora {
 
 namespace {
 
@@ -499,3 +501,5 @@ TEST(ToDotDecimalTest, ReplacesEveryComma) {
 }
 
 }  // namespace
+
+}  // namespace velmora

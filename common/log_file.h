@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 class LogFile {
  public:
   LogFile() = default;
@@ -35,3 +37,5 @@ class LogFile {
   std::int64_t written_ = 0;
   std::string error_;
 };
+
+}  // namespace velmora

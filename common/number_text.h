@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 // Reads the number at the start of a text, ignoring blanks, tabs and line feeds wherever they
 // stand: an optional sign, digits with at most one ".", an optional exponent (E or D, sign,
 // digits), or "&H"/"&O" followed by a hexadecimal or octal integer. Reading stops at the first
@@ -63,3 +65,5 @@ char* FormatNumberSlow(char* out, float value, NumberPattern pattern);
 
 // The text with every "," replaced by ".", so that typed numbers accept either decimal mark.
 std::string ToDotDecimal(std::string_view text);
+
+}  // namespace velmora

@@ -3,13 +3,15 @@
 // "key=value". Names match without regard to case and blanks around them do not count; the value
 // is the text after the first "=" to the line end, kept exactly as it stands. A write changes
 // only the value of its key (or adds the key, or the section) and keeps every other byte.
-#include "app/settings_file.h"
+#include "common/settings_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
-#include "app/file_access.h"
+#include "common/file_access.h"
+
+namespace velmora {
 
 namespace {
 
@@ -187,3 +189,5 @@ bool WriteSetting(const std::string& filePath, std::string_view section, std::st
   FileWriter writer(filePath);
   return writer.Open() && writer.Write(updated) && writer.Commit();
 }
+
+}  // namespace velmora

@@ -1,9 +1,11 @@
 // The log file log.dat, written through the same fault hook as every other file.
-#include "app/log_file.h"
+#include "common/log_file.h"
 
 #include <cerrno>
 
-#include "app/file_access.h"
+#include "common/file_access.h"
+
+namespace velmora {
 
 LogFile::~LogFile() { Close(); }
 
@@ -51,3 +53,5 @@ void LogFile::Close() {
   std::fclose(file_);
   file_ = nullptr;
 }
+
+}  // namespace velmora

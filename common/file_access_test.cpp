@@ -1,6 +1,6 @@
 // Tests of the file access helpers and the log file: a file is replaced whole or not at all,
 // reading stops at the stop byte, and failures are described in Russian.
-#include "app/file_access.h"
+#include "common/file_access.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/log_file.h"
-#include "support/temp_folder.h"
+#include "common/log_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace velmora {
 
 namespace {
 
@@ -219,3 +221,5 @@ TEST(LogFileTest, OpenInAMissingFolderFails) {
 }
 
 }  // namespace
+
+}  // namespace velmora

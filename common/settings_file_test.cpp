@@ -1,15 +1,17 @@
 // Tests of the settings file: reading one key, and rewriting the file so that only that key's
 // value changes.
-#include "app/settings_file.h"
+#include "common/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/file_access.h"
-#include "app/number_text.h"
-#include "support/temp_folder.h"
+#include "common/file_access.h"
+#include "common/number_text.h"
+#include "tests/support/temp_folder.h"
+
+namespace velmora {
 
 namespace {
 
@@ -148,3 +150,5 @@ TEST(SettingsFileTest, UnreadableFileIsNotReplaced) {
 }
 
 }  // namespace
+
+}  // namespace velmora

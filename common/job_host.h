@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velmora {
+
 class JobHost {
  public:
   virtual ~JobHost() = default;
@@ -24,3 +26,5 @@ class JobHost {
   // Replaces the lines of the pass list, in one go, with the given lines.
   virtual void ShowPassLines(const std::vector<std::string>& lines) = 0;
 };
+
+}  // namespace velmora

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 // True when something (a file or a folder) exists at the path.
 bool FileExists(const std::string& path);
 
@@ -89,3 +91,5 @@ std::size_t AllowedBytes(const std::string& path, std::int64_t offset, std::size
                          bool& fails);
 bool CommitFails(const std::string& path);
 }  // namespace file_access_detail
+
+}  // namespace velmora

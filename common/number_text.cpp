@@ -2,13 +2,15 @@
 // Reading and patterned writing sit on the hot paths of the track import and of conv.dat, so
 // both take an exact shortcut for ordinary numbers and fall back to the correctly rounded
 // library conversions (std::from_chars, std::to_chars) only where the shortcut cannot be proved.
-#include "app/number_text.h"
+#include "common/number_text.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+namespace velmora {
 
 namespace {
 
@@ -738,3 +740,5 @@ std::string ToDotDecimal(std::string_view text) {
   }
   return dotted;
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora {
+
 // The value text of the key in the section, or the default when the file, the section or the key
 // is missing. The value is everything after the "=" up to the line end, cut to 254 characters.
 std::string ReadSetting(const std::string& filePath, std::string_view section,
@@ -16,3 +18,5 @@ std::string ReadSetting(const std::string& filePath, std::string_view section,
 // written; the callers ignore it, as a failed settings write is not reported.
 bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
                   std::string_view value);
+
+}  // namespace velmora

@@ -1,5 +1,5 @@
 // File access: path test, reading up to a stop byte, and the all-or-nothing file writer.
-#include "app/file_access.h"
+#include "common/file_access.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+namespace velmora {
 
 namespace {
 
@@ -261,3 +263,5 @@ void FileWriter::Discard() {
   descriptor_ = -1;
   std::remove(tempPath_.c_str());
 }
+
+}  // namespace velmora
