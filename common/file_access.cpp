@@ -9,51 +9,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace velmora {
 
 namespace {
 
-struct WriteFault {
-  std::string fileNameEnding;
-  std::int64_t failAtByte = 0;
-};
-std::optional<WriteFault> g_writeFault;
-
-bool FaultApplies(const std::string& path) {
-  if (!g_writeFault) return false;
-  const std::string& ending = g_writeFault->fileNameEnding;
-  return path.size() >= ending.size() &&
-         path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 constexpr std::size_t kReadChunk = std::size_t{1} << 24;
 
 }  // namespace
-
-namespace file_access_detail {
-
-std::size_t AllowedBytes(const std::string& path, std::int64_t offset, std::size_t count,
-                         bool& fails) {
-  fails = false;
-  if (!FaultApplies(path)) return count;
-  const std::int64_t room = g_writeFault->failAtByte - offset;
-  if (room >= static_cast<std::int64_t>(count)) return count;
-  fails = true;
-  return room > 0 ? static_cast<std::size_t>(room) : 0;
-}
-
-bool CommitFails(const std::string& path) { return FaultApplies(path); }
-
-}  // namespace file_access_detail
-
-void InjectWriteFault(std::string fileNameEnding, std::int64_t failAtByte) {
-  g_writeFault = WriteFault{std::move(fileNameEnding), failAtByte};
-}
-
-void ClearWriteFault() { g_writeFault.reset(); }
 
 bool FileExists(const std::string& path) {
   std::error_code ignored;
@@ -182,8 +146,8 @@ void FileText::Release() {
   }
 }
 
-FileWriter::FileWriter(std::string targetPath)
-    : targetPath_(std::move(targetPath)), tempPath_(targetPath_ + ".tmp") {}
+FileWriter::FileWriter(std::string targetPath, FileLayer& files)
+    : targetPath_(std::move(targetPath)), tempPath_(targetPath_ + ".tmp"), files_(&files) {}
 
 FileWriter::~FileWriter() { Discard(); }
 
@@ -208,17 +172,14 @@ bool FileWriter::Open() {
 
 bool FileWriter::Write(std::string_view bytes) {
   if (descriptor_ < 0) return false;
-  bool injectedFault = false;
-  const std::size_t allowed =
-      file_access_detail::AllowedBytes(targetPath_, written_, bytes.size(), injectedFault);
-  for (std::size_t put = 0; put < allowed;) {
-    const ssize_t count = ::write(descriptor_, bytes.data() + put, allowed - put);
+  for (std::size_t put = 0; put < bytes.size();) {
+    const ssize_t count = files_->Write(targetPath_, descriptor_, written_, bytes.data() + put,
+                                        bytes.size() - put);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return Fail(count < 0 ? errno : EIO);
     put += static_cast<std::size_t>(count);
     written_ += count;
   }
-  if (injectedFault) return Fail(ENOSPC);
   StartWriteback();
   return true;
 }
@@ -236,9 +197,8 @@ void FileWriter::StartWriteback() {
 
 bool FileWriter::Commit() {
   if (descriptor_ < 0) return false;
-  if (file_access_detail::CommitFails(targetPath_)) return Fail(ENOSPC);
   // The data must be on the disk before the rename makes it the file's content.
-  if (::fdatasync(descriptor_) != 0) return Fail(errno);
+  if (files_->Sync(targetPath_, descriptor_) != 0) return Fail(errno);
   const int descriptor = descriptor_;
   descriptor_ = -1;
   if (::close(descriptor) != 0) {

@@ -1,12 +1,14 @@
 // File access: the path test, whole-file reading, and the writer that replaces a file only once
 // its new content is complete. Every file the program writes goes through FileWriter or LogFile,
-// so the tests can make any write fail at a chosen byte.
+// and they write through a file layer, so the tests can make any write fail at a chosen byte.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/file_layer.h"
 
 namespace velmora {
 
@@ -49,7 +51,7 @@ std::string SystemErrorText(int errorNumber);
 // without a successful Commit removes its temporary file and leaves the target as it was.
 class FileWriter {
  public:
-  explicit FileWriter(std::string targetPath);
+  explicit FileWriter(std::string targetPath, FileLayer& files = SystemFileLayer());
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -72,24 +74,11 @@ class FileWriter {
 
   std::string targetPath_;
   std::string tempPath_;
+  FileLayer* files_;
   int descriptor_ = -1;
   std::int64_t written_ = 0;
   std::int64_t writebackFrom_ = 0;  // where the bytes not yet sent towards the disk begin
   std::string error_;
 };
-
-// Test hook: the next writes to a file whose name ends with `fileNameEnding` fail once the file
-// holds `failAtByte` bytes, as a full disk would; a writer whose content is shorter than that
-// fails when it is committed. Cleared by ClearWriteFault.
-void InjectWriteFault(std::string fileNameEnding, std::int64_t failAtByte);
-void ClearWriteFault();
-
-namespace file_access_detail {
-// How many of `count` bytes may be written to `path` at `offset` before the injected fault;
-// sets `fails` when the fault hits within them.
-std::size_t AllowedBytes(const std::string& path, std::int64_t offset, std::size_t count,
-                         bool& fails);
-bool CommitFails(const std::string& path);
-}  // namespace file_access_detail
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/log_file.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -61,19 +62,18 @@ TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
   EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
 }
 
-TEST(FileWriterTest, InjectedFaultLeavesTheOldFile) {
+TEST(FileWriterTest, FullDiskLeavesTheOldFile) {
   // At the first byte, in the middle, and a content that fits but fails when committed.
   const std::int64_t faults[] = {0, 12, static_cast<std::int64_t>(kNew.size())};
   for (const std::int64_t failAt : faults) {
     TempFolder folder;
     folder.Write("conv.dat", kOld);
-    InjectWriteFault("conv.dat", failAt);
-    FileWriter writer(folder.File("conv.dat"));
+    FullDiskFileLayer fullDisk("conv.dat", failAt);
+    FileWriter writer(folder.File("conv.dat"), fullDisk);
     ASSERT_TRUE(writer.Open()) << failAt;
     const bool written = writer.Write(kNew);
     EXPECT_EQ(failAt >= static_cast<std::int64_t>(kNew.size()), written) << failAt;
     EXPECT_FALSE(writer.Commit()) << failAt;
-    ClearWriteFault();
     EXPECT_EQ("нет места на диске", writer.Error()) << failAt;
     EXPECT_FALSE(writer.Write("more")) << failAt;  // a failed writer takes nothing more
     EXPECT_EQ(kOld, folder.Read("conv.dat")) << failAt;
@@ -83,12 +83,11 @@ TEST(FileWriterTest, InjectedFaultLeavesTheOldFile) {
 
 TEST(FileWriterTest, FaultOnlyHitsItsFile) {
   TempFolder folder;
-  InjectWriteFault("conv.dat", 0);
-  FileWriter writer(folder.File("pass.kml"));
+  FullDiskFileLayer fullDisk("conv.dat", 0);
+  FileWriter writer(folder.File("pass.kml"), fullDisk);
   ASSERT_TRUE(writer.Open());
   EXPECT_TRUE(writer.Write(kNew));
   EXPECT_TRUE(writer.Commit());
-  ClearWriteFault();
   EXPECT_EQ(kNew, folder.Read("pass.kml"));
 }
 
@@ -200,13 +199,15 @@ TEST(LogFileTest, WritesLinesEndingWithCarriageReturnAndLineFeed) {
 TEST(LogFileTest, SurvivesAFullDisk) {
   TempFolder folder;
   LogFile log;
-  ASSERT_TRUE(log.Open(folder.File("log.dat")));
-  InjectWriteFault("log.dat", 8);
-  EXPECT_TRUE(log.WriteLine("line1"));   // 7 bytes
-  EXPECT_FALSE(log.WriteLine("line2"));  // the fault hits at its second byte
+  FullDiskFileLayer fullDisk("log.dat", 8);
+  ASSERT_TRUE(log.Open(folder.File("log.dat"), LogFile::Start::kEmpty, fullDisk));
+  EXPECT_TRUE(log.WriteLine("line1"));  // 7 bytes
+  EXPECT_TRUE(log.Flush());
+  EXPECT_TRUE(log.WriteLine("line2"));
+  EXPECT_FALSE(log.Flush());  // the disk is full at its second byte
   EXPECT_EQ("нет места на диске", log.Error());
-  EXPECT_FALSE(log.WriteLine("line3"));
-  ClearWriteFault();
+  EXPECT_TRUE(log.WriteLine("line3"));
+  EXPECT_FALSE(log.Flush());
   log.Close();
   EXPECT_EQ("line1\r\nl", folder.Read("log.dat"));
 }

@@ -1,5 +1,8 @@
-// The log file log.dat, written through the same fault hook as every other file.
+// The log file log.dat, opened for appending so that every write lands at the end of the file.
 #include "common/log_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -9,13 +12,16 @@ namespace velmora {
 
 LogFile::~LogFile() { Close(); }
 
-bool LogFile::Open(const std::string& path) {
+bool LogFile::Open(const std::string& path, Start start, FileLayer& files) {
   Close();
   path_ = path;
+  files_ = &files;
   written_ = 0;
   error_.clear();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
+  int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+  if (start == Start::kEmpty) flags |= O_TRUNC;
+  descriptor_ = ::open(path.c_str(), flags, 0666);
+  if (descriptor_ < 0) {
     error_ = SystemErrorText(errno);
     return false;
   }
@@ -23,35 +29,34 @@ bool LogFile::Open(const std::string& path) {
 }
 
 bool LogFile::WriteLine(std::string_view line) {
-  if (file_ == nullptr) return false;
-  std::string bytes;
-  bytes.reserve(line.size() + 2);
-  bytes.append(line).append("\r\n");
-  bool injectedFault = false;
-  const std::size_t allowed =
-      file_access_detail::AllowedBytes(path_, written_, bytes.size(), injectedFault);
-  const std::size_t put = std::fwrite(bytes.data(), 1, allowed, file_);
-  written_ += static_cast<std::int64_t>(put);
-  if (put != allowed || injectedFault) {
-    error_ = SystemErrorText(injectedFault ? ENOSPC : errno);
-    return false;
-  }
+  if (descriptor_ < 0) return false;
+  pending_.append(line).append("\r\n");
   return true;
 }
 
 bool LogFile::Flush() {
-  if (file_ == nullptr) return false;
-  if (std::fflush(file_) != 0) {
-    error_ = SystemErrorText(errno);
-    return false;
+  if (descriptor_ < 0) return false;
+  std::string bytes;
+  bytes.swap(pending_);
+  for (std::size_t put = 0; put < bytes.size();) {
+    const ssize_t count =
+        files_->Write(path_, descriptor_, written_, bytes.data() + put, bytes.size() - put);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      error_ = SystemErrorText(count < 0 ? errno : EIO);
+      return false;
+    }
+    put += static_cast<std::size_t>(count);
+    written_ += count;
   }
   return true;
 }
 
 void LogFile::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
+  if (descriptor_ < 0) return;
+  ::close(descriptor_);
+  descriptor_ = -1;
+  pending_.clear();
 }
 
 }  // namespace velmora

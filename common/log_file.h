@@ -1,31 +1,41 @@
-// The log file log.dat: emptied and opened when the window loads, closed when it unloads; the
-// KML export adds one line per resampled instant. A log that cannot be written never stops a job.
+// The log file log.dat: the window empties it when it loads; the KML export adds one line per
+// resampled instant. Lines are collected and go to the end of the file in one write when the
+// export flushes them, so the file only ever grows by whole lines, whoever else writes to it.
+// A log that cannot be written never stops a job.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/file_layer.h"
 
 namespace velmora {
 
 class LogFile {
  public:
+  // What opening does with what the file already holds.
+  enum class Start {
+    kEmpty,   // the window's start: the file is created or emptied
+    kAppend,  // the file is created when missing; new lines follow the old ones
+  };
+
   LogFile() = default;
   ~LogFile();
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // Creates the file, or empties it. Gives false, with a Russian reason in Error(), when it
-  // cannot be created.
-  bool Open(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  // Gives false, with a Russian reason in Error(), when the file cannot be opened or created.
+  bool Open(const std::string& path, Start start = Start::kEmpty,
+            FileLayer& files = SystemFileLayer());
+  bool IsOpen() const { return descriptor_ >= 0; }
 
-  // Writes the line and a carriage return and line feed. Gives false when the write failed;
-  // a log that is not open takes no lines.
+  // Adds the line and a carriage return and line feed to the lines waiting for Flush. Gives
+  // false when the log is not open.
   bool WriteLine(std::string_view line);
 
-  // Pushes the buffered lines to the file, so they survive a crash of a later job.
+  // Writes the waiting lines at the end of the file, in one go. Gives false, with the reason in
+  // Error(), when they could not all be written; the lines are dropped either way.
   bool Flush();
   void Close();
 
@@ -33,8 +43,10 @@ class LogFile {
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
+  FileLayer* files_ = nullptr;
   std::int64_t written_ = 0;
+  std::string pending_;
   std::string error_;
 };
 

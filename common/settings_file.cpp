@@ -150,7 +150,7 @@ std::string ReadSetting(const std::string& filePath, std::string_view section, s
 }
 
 bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                  std::string_view value) {
+                  std::string_view value, FileLayer& files) {
   std::string oneLineValue(value);
   for (char& c : oneLineValue) {
     if (c == '\r' || c == '\n') c = ' ';
@@ -186,7 +186,7 @@ bool WriteSetting(const std::string& filePath, std::string_view section, std::st
   }
   if (read == ReadResult::kRead && updated == bytes) return true;
 
-  FileWriter writer(filePath);
+  FileWriter writer(filePath, files);
   return writer.Open() && writer.Write(updated) && writer.Commit();
 }
 

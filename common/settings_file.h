@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_layer.h"
+
 namespace velmora {
 
 // The value text of the key in the section, or the default when the file, the section or the key
@@ -17,6 +19,6 @@ std::string ReadSetting(const std::string& filePath, std::string_view section,
 // creating the file, the section or the key when missing. Gives false when the file could not be
 // written; the callers ignore it, as a failed settings write is not reported.
 bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                  std::string_view value);
+                  std::string_view value, FileLayer& files = SystemFileLayer());
 
 }  // namespace velmora

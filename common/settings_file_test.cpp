@@ -9,6 +9,7 @@
 
 #include "common/file_access.h"
 #include "common/number_text.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -132,9 +133,8 @@ TEST(SettingsFileTest, FailedWriteLeavesTheOldFile) {
   const std::string before = "; kept\r\n[Par]\r\nMaxDist=1\r\n";
   for (const std::int64_t failAt : {0, 10, 1000}) {
     folder.Write(kFileName, before);
-    InjectWriteFault(kFileName, failAt);
-    EXPECT_FALSE(WriteSetting(path, "Par", "MaxDist", " 2")) << failAt;
-    ClearWriteFault();
+    FullDiskFileLayer fullDisk(kFileName, failAt);
+    EXPECT_FALSE(WriteSetting(path, "Par", "MaxDist", " 2", fullDisk)) << failAt;
     EXPECT_EQ(before, folder.Read(kFileName)) << failAt;
     EXPECT_FALSE(folder.Exists(std::string(kFileName) + ".tmp")) << failAt;
   }

@@ -139,9 +139,9 @@ PassExport BuildPassExport(const TrackTable& track, std::int32_t closestIndex,
 }
 
 // Writes the file whole, or reports why not and leaves the old file in place.
-bool CommitKml(const std::string& path, const std::string& name, const std::string& kml,
+bool CommitKml(const ProgramFolder& folder, const std::string& name, const std::string& kml,
                JobHost& host) {
-  FileWriter writer(path);
+  FileWriter writer(folder.File(name), folder.Files());
   if (!writer.Open()) {
     host.ShowStatus("Не удалось создать файл " + name + ": " + writer.Error(), true);
     return false;
@@ -169,7 +169,7 @@ std::string PointLabel(const CalendarTime& time) {
          ":" + Two(time.minute) + ":" + FormatNumber(time.second, "00.000");
 }
 
-void ExportPassKml(std::int32_t passNumber, const std::string& programFolder, AppSettings& settings,
+void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSettings& settings,
                    const TrackTable& track, const PassTable& passes, LogFile& log, JobHost& host) {
   // Kept in the settings, so later exports and the settings file see 1 as well.
   if (settings.StepInt == 0) settings.StepInt = kStepInPlaceOfZero;
@@ -200,7 +200,7 @@ void ExportPassKml(std::int32_t passNumber, const std::string& programFolder, Ap
     return;
   }
 
-  if (!CommitKml(programFolder + name, name, pass.kml, host)) return;
+  if (!CommitKml(folder, name, pass.kml, host)) return;
   const bool logged = WriteLogLines(pass.logLines, log);
 
   host.ShowStatus("Файл " + name + " " + std::string(kCreatedWord), true);

@@ -8,6 +8,7 @@
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
+#include "common/program_folder.h"
 #include "passes/pass_search.h"
 #include "time/calendar.h"
 #include "track/track_point.h"
@@ -19,8 +20,7 @@ std::string PointLabel(const CalendarTime& time);
 
 // Writes the KML file of pass `passNumber` (1-based; 0 writes nothing) into the program folder,
 // adds its lines to the log and reports through the host. A StepInt of 0 becomes 1 first.
-void ExportPassKml(std::int32_t passNumber, const std::string& programFolder,
-                   AppSettings& settings, const TrackTable& track, const PassTable& passes,
+void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSettings& settings, const TrackTable& track, const PassTable& passes,
                    LogFile& log, JobHost& host);
 
 }  // namespace velmora

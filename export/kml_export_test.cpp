@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_access.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
@@ -94,7 +95,6 @@ class KmlExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMonthNames();
-    ClearWriteFault();
     track = MakeTrack(kPassSamples);
     passes.Append(3);
     settings.StepInt = 1;
@@ -102,8 +102,6 @@ class KmlExportTest : public ::testing::Test {
     settings.Latitude = 55.3;
     ASSERT_TRUE(log.Open(folder.File("log.dat")));
   }
-  void TearDown() override { ClearWriteFault(); }
-
   void Export(std::int32_t passNumber = 1) {
     ExportPassKml(passNumber, folder.Path(), settings, track, passes, log, host);
   }
@@ -340,9 +338,9 @@ TEST_F(KmlExportTest, AFailedWriteLeavesTheFileAndTheLog) {
   ASSERT_TRUE(log.WriteLine("an earlier line"));
   // At the first byte, inside a placemark, and at the commit (the content is shorter).
   for (std::int64_t failAt : {std::int64_t{0}, std::int64_t{1000}, std::int64_t{1} << 40}) {
-    InjectWriteFault(".kml", failAt);
+    FullDiskFileLayer fullDisk(".kml", failAt);
     host = RecordingJobHost();
-    Export();
+    ExportPassKml(1, ProgramFolder(folder.Path(), fullDisk), settings, track, passes, log, host);
     EXPECT_EQ((std::vector<std::string>{
                   "Не удалось записать файл 22_06_14_35_20.kml: нет места на диске"}),
               host.StatusLines())
@@ -363,7 +361,8 @@ TEST_F(KmlExportTest, AFileThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(KmlExportTest, ALogThatCannotBeWrittenDoesNotStopTheExport) {
-  InjectWriteFault("log.dat", 100);
+  FullDiskFileLayer fullDisk("log.dat", 100);
+  ASSERT_TRUE(log.Open(folder.File("log.dat"), LogFile::Start::kEmpty, fullDisk));
   Export();
   EXPECT_EQ(5u + 21 * 11 + 2, KmlLines().size());
   EXPECT_EQ((std::vector<std::string>{

@@ -83,13 +83,13 @@ std::string PassLine(const TrackPoint& point, double angleDegrees) {
          "  r=" + FormatNumber(DegreesToKm(angleDegrees), "0.00");
 }
 
-void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTable& track,
+void FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
                 PassTable& passes, JobHost& host) {
-  if (!FileExists(programFolder + kTrackFileName)) {
+  if (!FileExists(folder.File(kTrackFileName))) {
     host.ShowStatus("Файл не сконвертирован", true);
     return;
   }
-  switch (LoadTrack(programFolder, track, host)) {
+  switch (LoadTrack(folder, track, host)) {
     case LoadOutcome::kLoaded:
       break;
     case LoadOutcome::kMissing:

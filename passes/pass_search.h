@@ -8,6 +8,7 @@
 
 #include "common/app_settings.h"
 #include "common/job_host.h"
+#include "common/program_folder.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -49,7 +50,7 @@ std::string PassLine(const TrackPoint& point, double angleDegrees);
 
 // Loads conv.dat from the program folder into `track`, finds the passes into `passes` and shows
 // them through the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
-void FindPasses(const std::string& programFolder, AppSettings& settings, TrackTable& track,
+void FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
                 PassTable& passes, JobHost& host);
 
 }  // namespace velmora

@@ -115,8 +115,8 @@ struct FileCloser {
 
 }  // namespace
 
-LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHost& host) {
-  const std::string path = programFolder + kTrackFileName;
+LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& host) {
+  const std::string path = folder.File(kTrackFileName);
   if (!FileExists(path)) {
     host.ShowStatus("Файл conv.dat не обнаружен", true);
     host.ShowStatus("Сконвертируйте исходный файл", false);

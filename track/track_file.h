@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/job_host.h"
+#include "common/program_folder.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -32,8 +33,8 @@ enum class LoadOutcome {
 // LoadTrack reads conv.dat in chunks of this many bytes, never the whole file at once.
 inline constexpr std::size_t kTrackReadChunk = std::size_t{4} << 20;
 
-// Reads programFolder + "conv.dat" into the table, reporting through the host and letting
+// Reads conv.dat of the program folder into the table, reporting through the host and letting
 // pending events run every 500 points.
-LoadOutcome LoadTrack(const std::string& programFolder, TrackTable& table, JobHost& host);
+LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& host);
 
 }  // namespace velmora

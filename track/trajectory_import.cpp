@@ -340,9 +340,9 @@ ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, J
 }
 
 // Writes the points in the conv.dat layout; conv.dat is replaced only when all of it is on disk.
-bool WriteTrackFile(const std::string& path, const std::vector<TrackPoint>& points, JobHost& host,
-                    std::string& error) {
-  FileWriter writer(path);
+bool WriteTrackFile(const ProgramFolder& folder, const std::vector<TrackPoint>& points,
+                    JobHost& host, std::string& error) {
+  FileWriter writer(folder.File(kTrackFileName), folder.Files());
   if (!writer.Open()) {
     error = writer.Error();
     return false;
@@ -383,8 +383,7 @@ std::string EarlyStopMessage(const ScanResult& scan) {
 
 }  // namespace
 
-void ConvertTrajectory(const std::string& sourcePath, const std::string& programFolder,
-                       JobHost& host) {
+void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folder, JobHost& host) {
   host.ShowStatus("Чтение файла " + sourcePath, true);
   host.ProcessPendingEvents();
 
@@ -410,7 +409,7 @@ void ConvertTrajectory(const std::string& sourcePath, const std::string& program
   host.ShowStatus("Запись файла в нормальный вид", true);
   host.ProcessPendingEvents();
   std::string writeError;
-  if (!WriteTrackFile(programFolder + kTrackFileName, points, host, writeError)) {
+  if (!WriteTrackFile(folder, points, host, writeError)) {
     host.ShowStatus("Не удалось записать файл conv.dat: " + writeError, false);
     return;
   }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/job_host.h"
+#include "common/program_folder.h"
 
 namespace velmora {
 
-// Converts the source file at `sourcePath` into `programFolder` + "conv.dat", reporting through
+// Converts the source file at `sourcePath` into conv.dat in the program folder, reporting through
 // the host. conv.dat is replaced only by a complete new file; on every refusal or failure the
-// previous one stays byte for byte. `programFolder` ends with "/".
-void ConvertTrajectory(const std::string& sourcePath, const std::string& programFolder,
-                       JobHost& host);
+// previous one stays byte for byte.
+void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folder, JobHost& host);
 
 }  // namespace velmora

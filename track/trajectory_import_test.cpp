@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/file_access.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
@@ -58,8 +59,6 @@ std::vector<std::string> WrittenLines(std::size_t count) {
 
 class TrajectoryImportTest : public testing::Test {
  protected:
-  void TearDown() override { ClearWriteFault(); }
-
   void Convert(const std::string& source) {
     folder_.Write("track.txt", source);
     ConvertTrajectory(folder_.File("track.txt"), folder_.Path(), host_);
@@ -339,9 +338,9 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     } else {
       folder.Write("track.txt", c.source);
     }
-    if (c.writeFaultAt >= 0) InjectWriteFault("conv.dat", c.writeFaultAt);
-    ConvertTrajectory(path, folder.Path(), host);
-    ClearWriteFault();
+    // Without a fault the disk is full only beyond any file of these tests.
+    FullDiskFileLayer disk(c.writeFaultAt >= 0 ? "conv.dat" : "no such file", c.writeFaultAt);
+    ConvertTrajectory(path, ProgramFolder(folder.Path(), disk), host);
     EXPECT_EQ(host.StatusLines(), status) << c.name;
     EXPECT_EQ(folder.Read("conv.dat"), previous) << c.name;
     EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << c.name;

@@ -13,6 +13,7 @@
 #include "common/settings_file.h"
 #include "export/kml_export.h"
 #include "tests/reliability/reliability_fixtures.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "time/month_names.h"
@@ -73,8 +74,6 @@ std::string Describe(const FaultCase& c) {
 class WriteFaultTest : public ::testing::Test {
  protected:
   void SetUp() override { InitMonthNames(); }
-  void TearDown() override { ClearWriteFault(); }
-
   // What a fault-free export of the pass writes, and what it reports.
   struct Export {
     std::string kml;
@@ -118,10 +117,9 @@ TEST_F(WriteFaultTest, ConversionKeepsThePreviousTrackFile) {
     TempFolder folder;
     folder.Write("track.txt", source);
     if (c.previousFile) folder.Write(kTrackFileName, previous);
-    InjectWriteFault(kTrackFileName, FaultByte(c.at, complete.size()));
+    FullDiskFileLayer fullDisk(kTrackFileName, FaultByte(c.at, complete.size()));
     RecordingJobHost host;
-    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
-    ClearWriteFault();
+    ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path(), fullDisk), host);
 
     if (c.previousFile) {
       EXPECT_EQ(previous, folder.Read(kTrackFileName)) << Describe(c);
@@ -150,10 +148,10 @@ TEST_F(WriteFaultTest, ExportKeepsThePreviousKmlFile) {
     ASSERT_TRUE(log.Open(folder.File("log.dat")));
     AppSettings settings;
     settings.StepInt = 1;
-    InjectWriteFault(kPassKmlName, FaultByte(c.at, complete.kml.size()));
+    FullDiskFileLayer fullDisk(kPassKmlName, FaultByte(c.at, complete.kml.size()));
     RecordingJobHost host;
-    ExportPassKml(1, folder.Path(), settings, PassTrack(), OnePass(), log, host);
-    ClearWriteFault();
+    ExportPassKml(1, ProgramFolder(folder.Path(), fullDisk), settings, PassTrack(), OnePass(), log,
+                  host);
 
     if (c.previousFile) {
       EXPECT_EQ(previous.kml, folder.Read(kPassKmlName)) << Describe(c);
@@ -181,10 +179,9 @@ TEST_F(WriteFaultTest, SettingsWriteFailsSilentlyAndKeepsThePreviousFile) {
   for (const FaultCase& c : kFaultCases) {
     TempFolder folder;
     if (c.previousFile) folder.Write("tervane.ini", previous);
-    InjectWriteFault("tervane.ini", FaultByte(c.at, completeSize(c.previousFile)));
-    EXPECT_FALSE(WriteSetting(folder.File("tervane.ini"), "Par", "MaxDist", " 55.5"))
+    FullDiskFileLayer fullDisk("tervane.ini", FaultByte(c.at, completeSize(c.previousFile)));
+    EXPECT_FALSE(WriteSetting(folder.File("tervane.ini"), "Par", "MaxDist", " 55.5", fullDisk))
         << Describe(c);
-    ClearWriteFault();
 
     if (c.previousFile) {
       EXPECT_EQ(previous, folder.Read("tervane.ini")) << Describe(c);
@@ -212,9 +209,9 @@ TEST_F(WriteFaultTest, UnwritableLogDoesNotStopTheExport) {
   for (const LogCase& c : cases) {
     TempFolder folder;
     LogFile log;
+    FullDiskFileLayer fullDisk("log.dat", c.failAtByte.value_or(0));
     if (c.failAtByte) {
-      ASSERT_TRUE(log.Open(folder.File("log.dat")));
-      InjectWriteFault("log.dat", *c.failAtByte);
+      ASSERT_TRUE(log.Open(folder.File("log.dat"), LogFile::Start::kEmpty, fullDisk));
     } else {
       std::filesystem::create_directory(folder.File("log.dat"));
       ASSERT_FALSE(log.Open(folder.File("log.dat")));
@@ -223,7 +220,6 @@ TEST_F(WriteFaultTest, UnwritableLogDoesNotStopTheExport) {
     settings.StepInt = 1;
     RecordingJobHost host;
     ExportPassKml(1, folder.Path(), settings, PassTrack(), OnePass(), log, host);
-    ClearWriteFault();
 
     EXPECT_EQ(complete.kml, folder.Read(kPassKmlName)) << c.description;
     const std::vector<std::string> lines = host.StatusLines();
