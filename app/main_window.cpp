@@ -309,7 +309,6 @@ void Form1::Load() {
                                         setting.defaultText));
   }
 
-  InitMonthNames();
   txtd->setFocus(Qt::OtherFocusReason);
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 
@@ -62,12 +63,6 @@ std::string SourceTrack(int records) {
   return text;
 }
 
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
-    ++lines;
-  return lines;
-}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -361,7 +356,7 @@ TEST_F(WindowTest, ConvertCommandWritesTheTrackOfTheChosenFile) {
   // The box shows the whole text once the job is over, however often it was redrawn meanwhile.
   EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
             "Запись файла в нормальный вид\nКоличество записей= 3\nФайл conv.dat записан");
-  EXPECT_EQ(LineCount(folder_.Read("conv.dat")), 3);
+  EXPECT_EQ(3u, SplitLines(folder_.Read("conv.dat")).size());
   EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
 }
 
@@ -388,7 +383,7 @@ TEST_F(WindowTest, SearchListsThePassesAndExportWritesTheChosenOne) {
   EXPECT_EQ(window.StatusText(),
             "Файл 01_06_00_00_30.kml cоздан\r\nБлижайшая точка 01 Jun 00:00:30.000\r\n"
             "Расст= 0.000 км");
-  EXPECT_EQ(LineCount(folder_.Read("log.dat")), 21);  // 20 seconds at a step of 1
+  EXPECT_EQ(21u, SplitLines(folder_.Read("log.dat")).size());  // 20 seconds at a step of 1
 }
 
 TEST_F(WindowTest, ChosenPassNumberOutlivesANewSearch) {

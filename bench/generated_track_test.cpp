@@ -157,7 +157,6 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
 }
 
 TEST(GeneratedTrackTest, PassOverTheStationIsFoundAndExported) {
-  InitMonthNames();  // as the window does when it loads
   TempFolder folder;
   TrackPlan plan;
   plan.days = 3;

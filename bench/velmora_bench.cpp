@@ -23,6 +23,7 @@
 #include "common/job_host.h"
 #include "common/log_file.h"
 #include "bench/track_generator.h"
+#include "tests/support/temp_folder.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
 #include "time/month_names.h"
@@ -59,30 +60,6 @@ class QuietJobHost : public JobHost {
 
  private:
   std::string lastMessage_;
-};
-
-// A fresh folder under the system's temporary folder, removed with its files at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot create a temporary folder");
-    }
-    root_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string Path() const { return root_.string() + "/"; }
-
- private:
-  std::filesystem::path root_;
 };
 
 void PrintUsage() {
@@ -188,8 +165,7 @@ double PeakResidentMiB() {
 }
 
 int Run(const Options& options) {
-  InitMonthNames();  // as the window does when it loads
-  ScratchFolder scratch;
+  TempFolder scratch("bench");
   const std::string folder = scratch.Path();
   const std::string sourcePath = folder + kSourceName;
 

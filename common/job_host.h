@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+// The long loops (the import's records and lines, the loader's points) let pending window events
+// run after every this many.
+inline constexpr int kEventInterval = 500;
+
 class JobHost {
  public:
   virtual ~JobHost() = default;
@@ -17,7 +21,7 @@ class JobHost {
   // otherwise the message is appended after a carriage return and a line feed.
   virtual void ShowStatus(std::string_view message, bool replace) = 0;
 
-  // Lets pending window events run (the long loops call it every 500 records).
+  // Lets pending window events run (the long loops call it every kEventInterval records).
   virtual void ProcessPendingEvents() = 0;
 
   // Puts a new text into the maximum-distance box (the pass search replaces 0 by "10").

@@ -94,7 +94,6 @@ std::string Between(const std::string& line, const std::string& open, const std:
 class KmlExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitMonthNames();
     track = MakeTrack(kPassSamples);
     passes.Append(3);
     settings.StepInt = 1;
@@ -408,7 +407,6 @@ TEST_F(KmlExportTest, APassThatCannotBeFittedWritesNothing) {
 }
 
 TEST(PointLabelTest, Pieces) {
-  InitMonthNames();
   const struct {
     CalendarTime time;
     const char* label;

@@ -1,6 +1,6 @@
-// Shared pieces of the fuzz targets: a program folder created once per process, whole-file
-// reading and writing that bypasses the program's own file access, and a check that stops the
-// fuzzer with a readable reason (libFuzzer then keeps the input that broke the property).
+// Shared pieces of the fuzz targets: a check that stops the fuzzer with a readable reason
+// (libFuzzer then keeps the input that broke the property) and the bytes of an input shown as a
+// C string. Each target makes its program folder once per process with the tests' TempFolder.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "tests/support/output_checks.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 
@@ -26,42 +27,6 @@ using ::velmora::SomethingAt;
                               const std::string& detail) {
   std::fprintf(stderr, "\n%s:%d: property broken: %s\n%s\n", file, line, condition, detail.c_str());
   std::abort();
-}
-
-// A fresh folder under the temporary folder (TMPDIR), removed when the process ends normally.
-// Path() ends with "/", as the program folder does.
-class ProgramFolder {
- public:
-  explicit ProgramFolder(std::string_view purpose) {
-    std::string pattern = (std::filesystem::temp_directory_path() /
-                           ("velmora-fuzz-" + std::string(purpose) + "-XXXXXX"))
-                              .string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-  }
-  ~ProgramFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  ProgramFolder(const ProgramFolder&) = delete;
-  ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-  std::string Path() const { return root_.string() + "/"; }
-  std::string File(std::string_view name) const { return Path() + std::string(name); }
-
- private:
-  std::filesystem::path root_;
-};
-
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) std::abort();
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The bytes as a C string literal, so a broken property shows its input in the log.

@@ -67,7 +67,7 @@ std::vector<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ProgramFolder folder("settings");
+  static const TempFolder folder("settings");
   FuzzedDataProvider input(data, size);
   const std::string key = kKeys[input.ConsumeIntegralInRange<int>(0, std::size(kKeys) - 1)];
   std::string value = input.ConsumeRandomLengthString(400);
@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string previous = input.ConsumeRemainingBytesAsString();
 
   const std::string path = folder.File("tervane.ini");
-  fuzz::WriteBytes(path, previous);
+  WriteWholeFile(path, previous);
   const std::vector<std::string> before = ReadAll(path);
   const bool written = WriteSetting(path, kSection, key, value);
-  const std::string after = fuzz::ReadBytes(path);
+  const std::string after = ReadWholeFile(path);
   const std::string report = "key " + key + " value " + fuzz::Quoted(value) + "\nfile " +
                              fuzz::Quoted(previous) + "\nbecame " + fuzz::Quoted(after);
   FUZZ_CHECK(written, report);

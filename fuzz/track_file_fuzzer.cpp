@@ -139,10 +139,10 @@ std::string PointText(const TrackPoint& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ProgramFolder folder("load");
+  static const TempFolder folder("load");
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   const std::string trackPath = folder.File(kTrackFileName);
-  fuzz::WriteBytes(trackPath, file);
+  WriteWholeFile(trackPath, file);
 
   TrackTable table;
   RecordingJobHost host;
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string rewritten = RewrittenLines(table);
-  fuzz::WriteBytes(trackPath, rewritten);
+  WriteWholeFile(trackPath, rewritten);
   TrackTable again;
   RecordingJobHost againHost;
   const LoadOutcome againOutcome = LoadTrack(folder.Path(), again, againHost);

@@ -49,14 +49,12 @@ bool HasLine(const RecordingJobHost& host, std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ProgramFolder folder("import");
-  static const bool monthsReady = (InitMonthNames(), true);
-  (void)monthsReady;
+  static const TempFolder folder("import");
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   const std::string sourcePath = folder.File("source.txt");
   const std::string trackPath = folder.File(kTrackFileName);
-  fuzz::WriteBytes(sourcePath, source);
-  fuzz::WriteBytes(trackPath, kPreviousTrack);
+  WriteWholeFile(sourcePath, source);
+  WriteWholeFile(trackPath, kPreviousTrack);
 
   RecordingJobHost host;
   ConvertTrajectory(sourcePath, folder.Path(), host);
@@ -69,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "the import opens with its reading message\n" + report);
   FUZZ_CHECK(fuzz::HasCyrillic(host.messages.back().text), report);
 
-  const std::string written = fuzz::ReadBytes(trackPath);
+  const std::string written = ReadWholeFile(trackPath);
   const std::string_view scanned = ScannedText(source);
   const std::size_t colons = ColonsAfterHeader(scanned);
   if (written == kPreviousTrack) {

@@ -63,7 +63,6 @@ struct Search {
   PassTable passes;
   RecordingJobHost host;
 
-  Search() { InitMonthNames(); }
   void Write(const std::vector<FixturePoint>& points) {
     folder.Write("conv.dat", TrackText(points));
   }

@@ -5,25 +5,14 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kAbbreviations = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // What a month without an abbreviation prints as, so that its line still shows the other fields.
 constexpr std::string_view kUnknownMonth = "???";
 
 }  // namespace
 
-std::array<std::string, 12> MonthNames;
-
-void InitMonthNames() {
-  for (std::size_t i = 0; i < kAbbreviations.size(); ++i) {
-    MonthNames[i] = std::string(kAbbreviations[i]);
-  }
-}
-
 std::int16_t MonthNumber(std::string_view text) {
-  for (std::size_t i = 0; i < kAbbreviations.size(); ++i) {
-    if (text == kAbbreviations[i]) return static_cast<std::int16_t>(i + 1);
+  for (std::size_t i = 0; i < MonthNames.size(); ++i) {
+    if (text == MonthNames[i]) return static_cast<std::int16_t>(i + 1);
   }
   return 0;
 }

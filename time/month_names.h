@@ -4,15 +4,14 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace velmora {
 
-// Index m - 1 holds the abbreviation of month m. Empty until InitMonthNames fills it.
-extern std::array<std::string, 12> MonthNames;
-
-void InitMonthNames();
+// Index m - 1 holds the abbreviation of month m. A constant table: nothing needs to fill it
+// before the first pass line or label is printed.
+inline constexpr std::array<std::string_view, 12> MonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The number of the month whose abbreviation is exactly the text, with case ("Jun" gives 6,
 // "JUN" gives 0), or 0 when none is.

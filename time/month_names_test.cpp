@@ -8,7 +8,6 @@ namespace velmora {
 namespace {
 
 TEST(MonthNamesTest, TableAndLookup) {
-  InitMonthNames();
   const char* const expected[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int month = 1; month <= 12; ++month) {
@@ -25,7 +24,6 @@ TEST(MonthNamesTest, LookupIsExactAndCaseSensitive) {
 }
 
 TEST(MonthNamesTest, MonthWithoutAbbreviationPrintsQuestionMarks) {
-  InitMonthNames();
   for (int month : {0, 13, -1, 32767}) EXPECT_EQ("???", MonthAbbreviation(month)) << month;
 }
 

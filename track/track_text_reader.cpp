@@ -20,7 +20,6 @@ using track_fields::ToInt16;
 using track_fields::ToSingle;
 
 constexpr std::size_t kNumbersPerPoint = 9;
-constexpr std::int32_t kEventInterval = 500;
 // How much of a faulty number the message shows.
 constexpr std::size_t kShownLength = 40;
 

@@ -54,7 +54,6 @@ constexpr Position kNumberWindow = 30;
 // a fourth decimal; further decimals are cut off, not rounded.
 constexpr Position kNumberEndAfterPoint = 4;
 
-constexpr std::size_t kEventInterval = 500;
 constexpr double kMaxFirstStepDays = 11.0 / 86400.0;
 // Small enough for the lines to stay in the processor's cache until write() copies them.
 constexpr std::size_t kOutputBufferSize = std::size_t{512} << 10;

@@ -14,6 +14,7 @@
 
 #include "passes/pass_search.h"
 #include "tests/support/output_checks.h"
+#include "tests/support/temp_folder.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -73,16 +74,6 @@ inline PassTable OnePass() {
   PassTable passes;
   passes.Append(3);
   return passes;
-}
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Starts the peak below anew from the memory held now (Linux), so that a test's bound does not

@@ -54,7 +54,6 @@ bool ReportsTrackWritten(const RecordingJobHost& host) {
 class StrangeInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitMonthNames();
     previousTrack_ = ConvertedTrack(SourceText(3));
     ASSERT_FALSE(previousTrack_.empty());
     folder_.Write(kTrackFileName, previousTrack_);
@@ -96,7 +95,7 @@ TEST_F(StrangeInputTest, TwoGigabyteSourceIsReadOnlyUpToItsFirstCarriageReturn) 
   for (const Case& c : cases) {
     reliability::ResetPeakResidentBytes();
     const std::string path = folder_.File("big.txt");
-    reliability::WriteWholeFile(path, c.firstLine + "\r");
+    WriteWholeFile(path, c.firstLine + "\r");
     std::filesystem::resize_file(path, kSourceSize);
     const RecordingJobHost host = Convert(path);
     std::filesystem::remove(path);
@@ -222,17 +221,16 @@ TEST_F(StrangeInputTest, NulByteInTrackFileStopsAfterTheCompletePoints) {
 }
 
 TEST(ProgramFolderNames, BlanksAndCyrillicLettersInEveryName) {
-  InitMonthNames();
   TempFolder root;
   const std::string folder = root.File("Станция наблюдения №1") + "/";
   std::filesystem::create_directory(folder);
   const std::string source = folder + "трасса июнь 2012.txt";
-  reliability::WriteWholeFile(source, SourceText(6));
+  WriteWholeFile(source, SourceText(6));
 
   RecordingJobHost convertHost;
   ConvertTrajectory(source, folder, convertHost);
   EXPECT_EQ("Чтение файла " + source, convertHost.messages.front().text);
-  EXPECT_EQ(ConvertedTrack(SourceText(6)), reliability::ReadWholeFile(folder + kTrackFileName));
+  EXPECT_EQ(ConvertedTrack(SourceText(6)), ReadWholeFile(folder + kTrackFileName));
 
   TrackTable track;
   RecordingJobHost loadHost;
@@ -251,8 +249,8 @@ TEST(ProgramFolderNames, BlanksAndCyrillicLettersInEveryName) {
   // Records 10 s apart from 08:20:00 on 15 June: the third is the closest point.
   const std::string kmlName = "15_06_08_20_20.kml";
   EXPECT_EQ("Файл " + kmlName + " c\u043e\u0437\u0434\u0430\u043d", exportHost.StatusLines().at(0));
-  EXPECT_NE(std::string::npos, reliability::ReadWholeFile(folder + kmlName).find("</kml>"));
-  EXPECT_FALSE(reliability::ReadWholeFile(folder + "log.dat").empty());
+  EXPECT_NE(std::string::npos, ReadWholeFile(folder + kmlName).find("</kml>"));
+  EXPECT_FALSE(ReadWholeFile(folder + "log.dat").empty());
 
   const std::string settingsPath = folder + "tervane.ini";
   ASSERT_TRUE(WriteSetting(settingsPath, "Par", "MaxDist", " 55.5"));

@@ -73,7 +73,6 @@ std::string Describe(const FaultCase& c) {
 
 class WriteFaultTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitMonthNames(); }
   // What a fault-free export of the pass writes, and what it reports.
   struct Export {
     std::string kml;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/job_host.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 
@@ -39,18 +40,8 @@ class RecordingJobHost : public JobHost {
     ++passListRefills;
   }
 
-  // The status text split at CR LF.
-  std::vector<std::string> StatusLines() const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = statusText.find("\r\n", start);
-      lines.push_back(statusText.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
-  }
+  // The status text split at CR LF: the status box's lines have no line end after the last.
+  std::vector<std::string> StatusLines() const { return SplitLines(statusText + "\r\n"); }
 
   std::string statusText;
   std::vector<Message> messages;

@@ -1,5 +1,5 @@
-// The lines of a file the program wrote, split at CR LF; a last line without its CR LF is
-// marked, so a test that compares lines also sees a missing line end.
+// The lines of a text the program wrote, split at CR LF. A last line without its CR LF is
+// marked, so a test that compares the lines of a file also sees a missing line end.
 #pragma once
 
 #include <string>
