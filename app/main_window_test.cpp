@@ -63,7 +63,6 @@ std::string SourceTrack(int records) {
   return text;
 }
 
-
 class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -89,7 +88,7 @@ class WindowTest : public ::testing::Test {
   template <typename Control>
   Control* Find(const char* name) {
     auto* control = window_->findChild<Control*>(QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
+    EXPECT_NE(nullptr, control) << name;
     return control;
   }
   QString Text(const char* box) { return Find<QLineEdit>(box)->text(); }
@@ -133,23 +132,23 @@ TEST_F(WindowTest, FirstStartShowsDefaultsAndClosingWritesThem) {
   folder_.Write("log.dat", "lines of an earlier run\r\n");
   Form1& window = Start();
 
-  EXPECT_EQ(Text("txtd"), "100");
-  EXPECT_EQ(Text("txts"), "1.0");
-  EXPECT_EQ(Text("txtlat"), "0.0");
-  EXPECT_EQ(Text("txtLon"), "0.0");
+  EXPECT_EQ("100", Text("txtd"));
+  EXPECT_EQ("1.0", Text("txts"));
+  EXPECT_EQ("0.0", Text("txtlat"));
+  EXPECT_EQ("0.0", Text("txtLon"));
   const AppSettings& settings = window.State().Settings;
-  EXPECT_EQ(settings.MaxDist, 100);
-  EXPECT_EQ(settings.StepInt, 1);
-  EXPECT_EQ(settings.Latitude, 0);
-  EXPECT_EQ(settings.Longitude, 0);
-  EXPECT_EQ(window.StatusText(), " ");
-  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText(), " ");
-  EXPECT_EQ(folder_.Read("log.dat"), "");
+  EXPECT_EQ(100, settings.MaxDist);
+  EXPECT_EQ(1, settings.StepInt);
+  EXPECT_EQ(0, settings.Latitude);
+  EXPECT_EQ(0, settings.Longitude);
+  EXPECT_EQ(" ", window.StatusText());
+  EXPECT_EQ(" ", Find<QPlainTextEdit>("txtcom")->toPlainText());
+  EXPECT_EQ("", folder_.Read("log.dat"));
 
   window.close();
-  EXPECT_EQ(folder_.Read("tervane.ini"),
-            "[Par]\r\nMaxDist= 100\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= 0\r\n");
-  EXPECT_EQ(folder_.Read("log.dat"), "");
+  EXPECT_EQ("[Par]\r\nMaxDist= 100\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= 0\r\n",
+            folder_.Read("tervane.ini"));
+  EXPECT_EQ("", folder_.Read("log.dat"));
 }
 
 TEST_F(WindowTest, SettingsOfAnEarlierRunAreShownAndWrittenBackInPlace) {
@@ -158,16 +157,17 @@ TEST_F(WindowTest, SettingsOfAnEarlierRunAreShownAndWrittenBackInPlace) {
                 "; edited by hand\r\nStepInt=0,5\r\nLatitude= 55,5\r\nLongitude=-37.25\r\n");
   Form1& window = Start();
 
-  EXPECT_EQ(Text("txtd"), "250");
-  EXPECT_EQ(Text("txts"), "0,5");
-  EXPECT_EQ(Text("txtlat"), " 55,5");
-  EXPECT_EQ(Text("txtLon"), "-37.25");
-  EXPECT_EQ(window.State().Settings.Latitude, 55.5);
+  EXPECT_EQ("250", Text("txtd"));
+  EXPECT_EQ("0,5", Text("txts"));
+  EXPECT_EQ(" 55,5", Text("txtlat"));
+  EXPECT_EQ("-37.25", Text("txtLon"));
+  EXPECT_EQ(55.5, window.State().Settings.Latitude);
 
   window.close();
-  EXPECT_EQ(folder_.Read("tervane.ini"),
-            "; station settings\r\n[Other]\r\nMaxDist=7\r\n\r\n[Par]\r\nMaxDist= 250\r\n"
-            "; edited by hand\r\nStepInt= .5\r\nLatitude= 55.5\r\nLongitude=-37.25\r\n");
+  EXPECT_EQ(
+      "; station settings\r\n[Other]\r\nMaxDist=7\r\n\r\n[Par]\r\nMaxDist= 250\r\n"
+      "; edited by hand\r\nStepInt= .5\r\nLatitude= 55.5\r\nLongitude=-37.25\r\n",
+      folder_.Read("tervane.ini"));
 }
 
 TEST_F(WindowTest, TypedTextSetsItsSettingAndStaysAsTyped) {
@@ -189,12 +189,12 @@ TEST_F(WindowTest, TypedTextSetsItsSettingAndStaysAsTyped) {
     QLineEdit* box = Find<QLineEdit>(c.box);
     box->clear();
     QTest::keyClicks(box, QString::fromLatin1(c.typed));
-    EXPECT_EQ(window.State().Settings.*c.field, c.expected) << c.box << " " << c.typed;
-    EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << c.box;
+    EXPECT_EQ(c.expected, window.State().Settings.*c.field) << c.box << " " << c.typed;
+    EXPECT_EQ(QString::fromLatin1(c.typed), box->text()) << c.box;
   }
   // Each box feeds its own field only.
-  EXPECT_EQ(window.State().Settings.Latitude, 55.5);
-  EXPECT_EQ(window.State().Settings.Longitude, 1.5);
+  EXPECT_EQ(55.5, window.State().Settings.Latitude);
+  EXPECT_EQ(1.5, window.State().Settings.Longitude);
 }
 
 TEST_F(WindowTest, ClosingWritesTheValuesWorkedWithNotTheTexts) {
@@ -203,8 +203,8 @@ TEST_F(WindowTest, ClosingWritesTheValuesWorkedWithNotTheTexts) {
   QTest::keyClicks(Find<QLineEdit>("txtd"), "abc");
   QTest::keyClicks(Find<QLineEdit>("txtlat"), "5");  // "0.05"
   window.close();
-  EXPECT_EQ(folder_.Read("tervane.ini"),
-            "[Par]\r\nMaxDist= 0\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= .05\r\n");
+  EXPECT_EQ("[Par]\r\nMaxDist= 0\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= .05\r\n",
+            folder_.Read("tervane.ini"));
 }
 
 TEST_F(WindowTest, StatusMessagesReplaceOrAppendOnNewLines) {
@@ -212,19 +212,19 @@ TEST_F(WindowTest, StatusMessagesReplaceOrAppendOnNewLines) {
   window.ShowStatus("A", true);
   window.ShowStatus("B", false);
   window.ShowStatus("Файл 22_06_14_35_20.kml cоздан", false);
-  EXPECT_EQ(window.StatusText(), "A\r\nB\r\nФайл 22_06_14_35_20.kml cоздан");
-  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
-            "A\nB\nФайл 22_06_14_35_20.kml cоздан");
+  EXPECT_EQ("A\r\nB\r\nФайл 22_06_14_35_20.kml cоздан", window.StatusText());
+  EXPECT_EQ("A\nB\nФайл 22_06_14_35_20.kml cоздан",
+            Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString());
   window.ShowStatus("C", true);
-  EXPECT_EQ(window.StatusText(), "C");
-  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText(), "C");
+  EXPECT_EQ("C", window.StatusText());
+  EXPECT_EQ("C", Find<QPlainTextEdit>("txtcom")->toPlainText());
 }
 
 TEST_F(WindowTest, LogThatCannotBeCreatedIsReportedAndTheWindowStillLoads) {
   std::filesystem::create_directory(folder_.File("log.dat"));
   Form1& window = Start();
-  EXPECT_EQ(window.StatusText(), "Не удалось создать файл log.dat: это папка, а не файл");
-  EXPECT_EQ(Text("txtd"), "100");
+  EXPECT_EQ("Не удалось создать файл log.dat: это папка, а не файл", window.StatusText());
+  EXPECT_EQ("100", Text("txtd"));
   window.close();
   EXPECT_TRUE(folder_.Exists("tervane.ini"));
 }
@@ -256,16 +256,16 @@ TEST_F(WindowTest, ControlsStandAtTheirPlaces) {
       {"Command3", "Form1", {384, 264, 169, 25}, "KML", false},
   };
   Form1& window = StartShown();
-  EXPECT_EQ(window.windowTitle(), "Velmora  ver 22.06.2012");
-  EXPECT_EQ(window.size(), QSize(565, 311));
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_EQ("Velmora  ver 22.06.2012", window.windowTitle());
+  EXPECT_EQ(QSize(565, 311), window.size());
+  EXPECT_EQ(window.maximumSize(), window.minimumSize());
 
   for (const auto& c : controls) {
     QWidget* control = Find<QWidget>(c.name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->parentWidget()->objectName(), c.parent) << c.name;
-    EXPECT_EQ(control->geometry(), c.place) << c.name;
-    EXPECT_EQ(control->font().bold(), c.bold) << c.name;
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(c.parent, control->parentWidget()->objectName()) << c.name;
+    EXPECT_EQ(c.place, control->geometry()) << c.name;
+    EXPECT_EQ(c.bold, control->font().bold()) << c.name;
     if (c.caption == nullptr) continue;
     QString caption;
     if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -275,27 +275,28 @@ TEST_F(WindowTest, ControlsStandAtTheirPlaces) {
     }
     if (auto* button = qobject_cast<QPushButton*>(control)) caption = button->text();
     if (auto* frame = qobject_cast<QGroupBox*>(control)) caption = frame->title();
-    EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.name;
+    EXPECT_EQ(QString::fromUtf8(c.caption), caption) << c.name;
   }
   auto* status = Find<QPlainTextEdit>("txtcom");
   EXPECT_TRUE(status->isReadOnly());
-  EXPECT_EQ(status->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(Qt::ScrollBarAlwaysOn, status->verticalScrollBarPolicy());
 }
 
 TEST_F(WindowTest, TabKeyGoesRoundTheControlsInWorkingOrder) {
   Form1& window = StartShown();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtd");
+  ASSERT_NE(nullptr, QApplication::focusWidget());
+  EXPECT_EQ("txtd", QApplication::focusWidget()->objectName());
 
   std::vector<std::string> visited;
   for (int i = 0; i < 9; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(QApplication::focusWidget()->objectName().toStdString());
   }
-  EXPECT_EQ(visited, (std::vector<std::string>{"txts", "txtlat", "txtLon", "File1", "Command1",
-                                               "Command2", "List1", "Command3", "txtd"}));
+  EXPECT_EQ((std::vector<std::string>{"txts", "txtlat", "txtLon", "File1", "Command1", "Command2",
+                                      "List1", "Command3", "txtd"}),
+            visited);
 }
 
 TEST_F(WindowTest, EnterOrSpaceOnAButtonPressesIt) {
@@ -304,7 +305,7 @@ TEST_F(WindowTest, EnterOrSpaceOnAButtonPressesIt) {
     QPushButton* search = Find<QPushButton>("Command2");
     search->setFocus();
     QTest::keyClick(search, key);
-    EXPECT_EQ(window.StatusText(), "Файл не сконвертирован") << "key " << key;
+    EXPECT_EQ("Файл не сконвертирован", window.StatusText()) << "key " << key;
   }
 }
 
@@ -315,11 +316,11 @@ TEST_F(WindowTest, FileListShowsTheSourceFilesAndAClickChoosesOne) {
   folder_.Write("conv.dat", "");
   folder_.Write("notes.txt.bak", "");
   Form1& window = StartShown();
-  EXPECT_EQ(Lines("File1"), (std::vector<std::string>{"a.txt", "b.txt", "C.TXT"}));
-  EXPECT_EQ(window.State().SourceFilePath, "");
+  EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt", "C.TXT"}), Lines("File1"));
+  EXPECT_EQ("", window.State().SourceFilePath);
 
   ClickLine("File1", 1);
-  EXPECT_EQ(window.State().SourceFilePath, folder_.File("b.txt"));
+  EXPECT_EQ(folder_.File("b.txt"), window.State().SourceFilePath);
 }
 
 TEST_F(WindowTest, CommandsWithNothingChosenDoNothing) {
@@ -328,21 +329,21 @@ TEST_F(WindowTest, CommandsWithNothingChosenDoNothing) {
   Form1& window = StartShown();
 
   Click("Command1");  // no source file clicked yet
-  EXPECT_EQ(window.StatusText(), " ");
-  EXPECT_EQ(folder_.Read("conv.dat"), Track(kOnePass));
+  EXPECT_EQ(" ", window.StatusText());
+  EXPECT_EQ(Track(kOnePass), folder_.Read("conv.dat"));
 
   Click("Command3");  // no search yet
-  EXPECT_EQ(window.StatusText(), " ");
+  EXPECT_EQ(" ", window.StatusText());
   EXPECT_TRUE(KmlFiles().empty());
 
   // A search that finds nothing leaves nothing to export either.
   folder_.Write("conv.dat", Track({3, 2, 1, 2, 3}));
   Find<QLineEdit>("txtd")->setText("1");
   Click("Command2");
-  EXPECT_EQ(window.State().Passes.PassCount(), 0);
+  EXPECT_EQ(0, window.State().Passes.PassCount());
   const std::string afterSearch = window.StatusText();
   Click("Command3");
-  EXPECT_EQ(window.StatusText(), afterSearch);
+  EXPECT_EQ(afterSearch, window.StatusText());
   EXPECT_TRUE(KmlFiles().empty());
 }
 
@@ -351,11 +352,11 @@ TEST_F(WindowTest, ConvertCommandWritesTheTrackOfTheChosenFile) {
   Form1& window = StartShown();
   ClickLine("File1", 0);
   Click("Command1");
-  EXPECT_EQ(window.StatusText(),
-            "Запись файла в нормальный вид\r\nКоличество записей= 3\r\nФайл conv.dat записан");
+  EXPECT_EQ("Запись файла в нормальный вид\r\nКоличество записей= 3\r\nФайл conv.dat записан",
+            window.StatusText());
   // The box shows the whole text once the job is over, however often it was redrawn meanwhile.
-  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
-            "Запись файла в нормальный вид\nКоличество записей= 3\nФайл conv.dat записан");
+  EXPECT_EQ("Запись файла в нормальный вид\nКоличество записей= 3\nФайл conv.dat записан",
+            Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString());
   EXPECT_EQ(3u, SplitLines(folder_.Read("conv.dat")).size());
   EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
 }
@@ -364,25 +365,26 @@ TEST_F(WindowTest, SearchListsThePassesAndExportWritesTheChosenOne) {
   folder_.Write("conv.dat", Track(kOnePass));
   Form1& window = StartShown();
   Click("Command2");
-  EXPECT_EQ(window.StatusText(),
-            "Количество записей= 7\r\nКоличество прохождений= 1\r\nВыберите прохождение");
-  EXPECT_EQ(Lines("List1"), (std::vector<std::string>{"01 Jun  UT 00:00:30.000  r=0.00"}));
+  EXPECT_EQ("Количество записей= 7\r\nКоличество прохождений= 1\r\nВыберите прохождение",
+            window.StatusText());
+  EXPECT_EQ((std::vector<std::string>{"01 Jun  UT 00:00:30.000  r=0.00"}), Lines("List1"));
 
   // Before a line is clicked the export gets pass 0: no file, only a zero step becomes 1.
   QLineEdit* step = Find<QLineEdit>("txts");
   step->setText("0");
   Click("Command3");
   EXPECT_TRUE(KmlFiles().empty());
-  EXPECT_EQ(window.State().Settings.StepInt, 1);
-  EXPECT_EQ(step->text(), "0");
+  EXPECT_EQ(1, window.State().Settings.StepInt);
+  EXPECT_EQ("0", step->text());
 
   ClickLine("List1", 0);
-  EXPECT_EQ(window.State().SelectedPassNumber, 1);
+  EXPECT_EQ(1, window.State().SelectedPassNumber);
   Click("Command3");
-  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
-  EXPECT_EQ(window.StatusText(),
-            "Файл 01_06_00_00_30.kml cоздан\r\nБлижайшая точка 01 Jun 00:00:30.000\r\n"
-            "Расст= 0.000 км");
+  EXPECT_EQ((std::vector<std::string>{"01_06_00_00_30.kml"}), KmlFiles());
+  EXPECT_EQ(
+      "Файл 01_06_00_00_30.kml cоздан\r\nБлижайшая точка 01 Jun 00:00:30.000\r\n"
+      "Расст= 0.000 км",
+      window.StatusText());
   EXPECT_EQ(21u, SplitLines(folder_.Read("log.dat")).size());  // 20 seconds at a step of 1
 }
 
@@ -390,59 +392,59 @@ TEST_F(WindowTest, ChosenPassNumberOutlivesANewSearch) {
   folder_.Write("conv.dat", Track(kTwoPasses));
   Form1& window = StartShown();
   Click("Command2");
-  ASSERT_EQ(Lines("List1").size(), 2u);
+  ASSERT_EQ(2u, Lines("List1").size());
   ClickLine("List1", 1);
-  EXPECT_EQ(window.State().SelectedPassNumber, 2);
+  EXPECT_EQ(2, window.State().SelectedPassNumber);
 
   // Fewer passes now: pass 2 is no longer listed, so the export does nothing.
   folder_.Write("conv.dat", Track(kOnePass));
   Click("Command2");
-  EXPECT_EQ(window.State().SelectedPassNumber, 2);
+  EXPECT_EQ(2, window.State().SelectedPassNumber);
   EXPECT_TRUE(Find<QListWidget>("List1")->selectedItems().isEmpty());
   const std::string afterSearch = window.StatusText();
   Click("Command3");
-  EXPECT_EQ(window.StatusText(), afterSearch);
+  EXPECT_EQ(afterSearch, window.StatusText());
   EXPECT_TRUE(KmlFiles().empty());
 
   // Enough passes again: the number still chosen is exported.
   folder_.Write("conv.dat", Track(kTwoPasses));
   Click("Command2");
   Click("Command3");
-  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_01_30.kml"}));
+  EXPECT_EQ((std::vector<std::string>{"01_06_00_01_30.kml"}), KmlFiles());
 }
 
 TEST_F(WindowTest, RefillingThePassListKeepsTheChosenNumber) {
   Form1& window = StartShown();
   window.ShowPassLines({"p1", "p2", "p3", "p4", "p5"});
   ClickLine("List1", 3);
-  EXPECT_EQ(window.State().SelectedPassNumber, 4);
+  EXPECT_EQ(4, window.State().SelectedPassNumber);
   window.ShowPassLines({"q1", "q2", "q3"});
-  EXPECT_EQ(Lines("List1"), (std::vector<std::string>{"q1", "q2", "q3"}));
-  EXPECT_EQ(window.State().SelectedPassNumber, 4);
+  EXPECT_EQ((std::vector<std::string>{"q1", "q2", "q3"}), Lines("List1"));
+  EXPECT_EQ(4, window.State().SelectedPassNumber);
   ClickLine("List1", 0);
-  EXPECT_EQ(window.State().SelectedPassNumber, 1);
+  EXPECT_EQ(1, window.State().SelectedPassNumber);
 }
 
 TEST_F(WindowTest, DoubleClickOrEnterOnALineRunsItsCommand) {
   folder_.Write("track.txt", SourceTrack(7));
   Form1& window = StartShown();
   DoubleClickLine("File1", 0);
-  EXPECT_EQ(window.State().SourceFilePath, folder_.File("track.txt"));
-  EXPECT_EQ(window.StatusText(),
-            "Запись файла в нормальный вид\r\nКоличество записей= 7\r\nФайл conv.dat записан");
+  EXPECT_EQ(folder_.File("track.txt"), window.State().SourceFilePath);
+  EXPECT_EQ("Запись файла в нормальный вид\r\nКоличество записей= 7\r\nФайл conv.dat записан",
+            window.StatusText());
 
   folder_.Write("conv.dat", Track(kOnePass));
   Click("Command2");
   DoubleClickLine("List1", 0);
-  EXPECT_EQ(window.State().SelectedPassNumber, 1);
-  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
+  EXPECT_EQ(1, window.State().SelectedPassNumber);
+  EXPECT_EQ((std::vector<std::string>{"01_06_00_00_30.kml"}), KmlFiles());
 
   // Enter on the current line works as the double click.
   std::filesystem::remove(folder_.File("01_06_00_00_30.kml"));
   QListWidget* passes = Find<QListWidget>("List1");
   passes->setFocus();
   QTest::keyClick(passes, Qt::Key_Return);
-  EXPECT_EQ(KmlFiles(), (std::vector<std::string>{"01_06_00_00_30.kml"}));
+  EXPECT_EQ((std::vector<std::string>{"01_06_00_00_30.kml"}), KmlFiles());
 }
 
 TEST_F(WindowTest, ClicksWhileAJobLetsEventsRunStartNoSecondJob) {
@@ -460,7 +462,7 @@ TEST_F(WindowTest, ClicksWhileAJobLetsEventsRunStartNoSecondJob) {
     window.ProcessPendingEvents();
   });
   EXPECT_TRUE(clickedDuringJob);
-  EXPECT_EQ(window.StatusText(), "first job");
+  EXPECT_EQ("first job", window.StatusText());
   EXPECT_FALSE(folder_.Exists("conv.dat"));
 
   // Once the job has ended the same click works.
@@ -468,7 +470,7 @@ TEST_F(WindowTest, ClicksWhileAJobLetsEventsRunStartNoSecondJob) {
     EXPECT_TRUE(Find<QPushButton>(button)->isEnabled()) << button;
   }
   Click("Command2");
-  EXPECT_EQ(window.StatusText(), "Файл не сконвертирован");
+  EXPECT_EQ("Файл не сконвертирован", window.StatusText());
 }
 
 TEST_F(WindowTest, JobEndedByAnExceptionGivesTheCommandsBack) {
@@ -477,9 +479,9 @@ TEST_F(WindowTest, JobEndedByAnExceptionGivesTheCommandsBack) {
     window.ShowStatus("Чтение файла conv.dat", true);
     throw std::runtime_error("std::length_error");
   });
-  EXPECT_EQ(window.StatusText(), "Чтение файла conv.dat\r\nРабота прервана: std::length_error");
-  EXPECT_EQ(Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString(),
-            "Чтение файла conv.dat\nРабота прервана: std::length_error");
+  EXPECT_EQ("Чтение файла conv.dat\r\nРабота прервана: std::length_error", window.StatusText());
+  EXPECT_EQ("Чтение файла conv.dat\nРабота прервана: std::length_error",
+            Find<QPlainTextEdit>("txtcom")->toPlainText().toStdString());
   EXPECT_FALSE(window.JobRunning());
   for (const char* button : {"Command1", "Command2", "Command3"}) {
     EXPECT_TRUE(Find<QPushButton>(button)->isEnabled()) << button;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/track_generator.h"
 #include "common/app_settings.h"
 #include "common/log_file.h"
-#include "bench/track_generator.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
 #include "tests/support/recording_job_host.h"

@@ -19,13 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/track_generator.h"
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
-#include "bench/track_generator.h"
-#include "tests/support/temp_folder.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
+#include "tests/support/temp_folder.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/track_point.h"

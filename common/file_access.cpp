@@ -173,8 +173,8 @@ bool FileWriter::Open() {
 bool FileWriter::Write(std::string_view bytes) {
   if (descriptor_ < 0) return false;
   for (std::size_t put = 0; put < bytes.size();) {
-    const ssize_t count = files_->Write(targetPath_, descriptor_, written_, bytes.data() + put,
-                                        bytes.size() - put);
+    const ssize_t count =
+        files_->Write(targetPath_, descriptor_, written_, bytes.data() + put, bytes.size() - put);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return Fail(count < 0 ? errno : EIO);
     put += static_cast<std::size_t>(count);

@@ -12,8 +12,8 @@ namespace velmora {
 
 // The value text of the key in the section, or the default when the file, the section or the key
 // is missing. The value is everything after the "=" up to the line end, cut to 254 characters.
-std::string ReadSetting(const std::string& filePath, std::string_view section,
-                        std::string_view key, std::string_view defaultText);
+std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
+                        std::string_view defaultText);
 
 // Sets the key in the section to the value (carriage returns and line feeds become blanks),
 // creating the file, the section or the key when missing. Gives false when the file could not be

@@ -20,7 +20,7 @@ std::string PointLabel(const CalendarTime& time);
 
 // Writes the KML file of pass `passNumber` (1-based; 0 writes nothing) into the program folder,
 // adds its lines to the log and reports through the host. A StepInt of 0 becomes 1 first.
-void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSettings& settings, const TrackTable& track, const PassTable& passes,
-                   LogFile& log, JobHost& host);
+void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSettings& settings,
+                   const TrackTable& track, const PassTable& passes, LogFile& log, JobHost& host);
 
 }  // namespace velmora

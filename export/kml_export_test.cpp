@@ -25,7 +25,6 @@ namespace {
 
 constexpr char kFileName[] = "22_06_14_35_20.kml";
 
-
 struct Sample {
   int day, month, year, hour, minute;
   float second;

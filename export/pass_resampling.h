@@ -19,8 +19,8 @@ struct TrackFit {
 };
 
 struct ResampledPoint {
-  double offset = 0;  // seconds after the start time
-  double time = 0;    // MJD
+  double offset = 0;                  // seconds after the start time
+  double time = 0;                    // MJD
   double lon = 0, lat = 0;            // fit of three points (degrees)
   double checkLon = 0, checkLat = 0;  // fit of four points (degrees)
 };

@@ -51,8 +51,8 @@ inline std::string Quoted(std::string_view bytes, std::size_t limit = 600) {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, detail)                                         \
-  do {                                                                        \
+#define FUZZ_CHECK(condition, detail)                                                  \
+  do {                                                                                 \
     if (!(condition)) ::velmora::fuzz::Fail(__FILE__, __LINE__, #condition, (detail)); \
   } while (false)
 

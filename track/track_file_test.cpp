@@ -60,7 +60,7 @@ TEST(TrackLineTest, FieldsStartAtTheNextZoneThatLeavesABlank) {
        "31            12            2012          0             0             59.999        "
        "0.0000        -12345678.1234              1234567890123.500\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Line(c.point), c.line) << Describe(c.point);
+  for (const Case& c : cases) EXPECT_EQ(c.line, Line(c.point)) << Describe(c.point);
 }
 
 class LoadTrackTest : public testing::Test {
@@ -93,10 +93,10 @@ TEST_F(LoadTrackTest, SameNumbersLoadWhateverTheirLayout) {
     TrackTable table;
     RecordingJobHost host;
     folder_.Write("conv.dat", text);
-    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kLoaded) << text;
-    ASSERT_EQ(table.TrackCount(), 1) << text;
+    EXPECT_EQ(LoadOutcome::kLoaded, LoadTrack(folder_.Path(), table, host)) << text;
+    ASSERT_EQ(1, table.TrackCount()) << text;
     EXPECT_TRUE(Same(table.Point(1), kExample)) << text << " gave " << Describe(table.Point(1));
-    EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Чтение файла conv.dat"}) << text;
+    EXPECT_EQ(std::vector<std::string>{"Чтение файла conv.dat"}, host.StatusLines()) << text;
   }
 }
 
@@ -114,10 +114,10 @@ TEST_F(LoadTrackTest, NumbersReadAsTheGeneralReaderReadsThem) {
   for (const char* token : tokens) {
     double expected = 0;
     ASSERT_TRUE(ParseNumberToken(token, expected)) << token;
-    ASSERT_EQ(Load(std::string("1 6 2012 0 0 10.000 ") + token + " 60 100\r\n"),
-              LoadOutcome::kLoaded)
+    ASSERT_EQ(LoadOutcome::kLoaded,
+              Load(std::string("1 6 2012 0 0 10.000 ") + token + " 60 100\r\n"))
         << token;
-    EXPECT_EQ(table_.Point(1).Lon, expected) << token;
+    EXPECT_EQ(expected, table_.Point(1).Lon) << token;
   }
 }
 
@@ -196,9 +196,9 @@ TEST_F(LoadTrackTest, EveryLineLoadsAsTheGeneralReaderReadsItsNumbers) {
     if (pick(16) == 0) line.replace(line.size() - 2, 2, "\n");
     text += line;
   }
-  ASSERT_EQ(Load(text), LoadOutcome::kLoaded) << host_.statusText;
+  ASSERT_EQ(LoadOutcome::kLoaded, Load(text)) << host_.statusText;
   const std::vector<TrackPoint> expected = PointsByTokens(text);
-  ASSERT_EQ(static_cast<std::size_t>(table_.TrackCount()), expected.size());
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(table_.TrackCount()));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_TRUE(Same(table_.Points()[i], expected[i]))
         << "point " << i + 1 << ": " << Describe(table_.Points()[i]) << " instead of "
@@ -207,14 +207,14 @@ TEST_F(LoadTrackTest, EveryLineLoadsAsTheGeneralReaderReadsItsNumbers) {
 }
 
 TEST_F(LoadTrackTest, WholeFieldsRoundHalfToEven) {
-  ASSERT_EQ(Load("2.5 3.5 -0.5 32767.4 -32768.4 10.25 0 0 0\r\n"), LoadOutcome::kLoaded);
+  ASSERT_EQ(LoadOutcome::kLoaded, Load("2.5 3.5 -0.5 32767.4 -32768.4 10.25 0 0 0\r\n"));
   const TrackPoint& p = table_.Point(1);
-  EXPECT_EQ(p.Day, 2);
-  EXPECT_EQ(p.Month, 4);
-  EXPECT_EQ(p.Year, 0);
-  EXPECT_EQ(p.Hour, 32767);
-  EXPECT_EQ(p.Minute, -32768);
-  EXPECT_EQ(p.Second, 10.25f);
+  EXPECT_EQ(2, p.Day);
+  EXPECT_EQ(4, p.Month);
+  EXPECT_EQ(0, p.Year);
+  EXPECT_EQ(32767, p.Hour);
+  EXPECT_EQ(-32768, p.Minute);
+  EXPECT_EQ(10.25f, p.Second);
 }
 
 TEST_F(LoadTrackTest, ConvertedTrackLoadsBackAtThePrecisionOfTheFile) {
@@ -223,7 +223,7 @@ TEST_F(LoadTrackTest, ConvertedTrackLoadsBackAtThePrecisionOfTheFile) {
                                  " 1 Jun 2012 00:00:20.125   -59.98765  170.12344   -12.3456\n"
                                  " 1 JUN 2012 00:00:30.999     0.0001    -0.0001      0.001\n");
   ConvertTrajectory(folder_.File("track.txt"), folder_.Path(), host_);
-  ASSERT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kLoaded);
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(folder_.Path(), table_, host_));
   // Decimals beyond the fourth are cut by the import; the file keeps three for the second and
   // the third number, four for the degrees.
   const TrackPoint expected[] = {
@@ -231,7 +231,7 @@ TEST_F(LoadTrackTest, ConvertedTrackLoadsBackAtThePrecisionOfTheFile) {
       {1, 6, 2012, 0, 0, 20.125f, 170.1234, -59.9876, -12.346},
       {1, 0, 2012, 0, 0, 30.999f, -0.0001, 0.0001, 0.001},
   };
-  ASSERT_EQ(table_.TrackCount(), 3);
+  ASSERT_EQ(3, table_.TrackCount());
   for (int i = 1; i <= 3; ++i) {
     EXPECT_TRUE(Same(table_.Point(i), expected[i - 1]))
         << i << ": " << Describe(table_.Point(i)) << " instead of " << Describe(expected[i - 1]);
@@ -268,39 +268,40 @@ TEST_F(LoadTrackTest, FaultsNameTheLineAndKeepTheCompletePointsBefore) {
     TrackTable table;
     RecordingJobHost host;
     folder_.Write("conv.dat", c.text);
-    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kFailed) << c.text;
-    EXPECT_EQ(host.StatusLines(),
-              (std::vector<std::string>{"Чтение файла conv.dat",
-                                        "Ошибка в файле conv.dat, " + c.message}))
+    EXPECT_EQ(LoadOutcome::kFailed, LoadTrack(folder_.Path(), table, host)) << c.text;
+    EXPECT_EQ((std::vector<std::string>{"Чтение файла conv.dat",
+                                        "Ошибка в файле conv.dat, " + c.message}),
+              host.StatusLines())
         << c.text;
-    ASSERT_EQ(table.TrackCount(), c.pointsKept) << c.text;
+    ASSERT_EQ(c.pointsKept, table.TrackCount()) << c.text;
     for (int i = 1; i <= c.pointsKept; ++i) EXPECT_TRUE(Same(table.Point(i), kExample)) << c.text;
   }
 }
 
 TEST_F(LoadTrackTest, MissingFileLeavesTheTable) {
   table_.Append(kExample);
-  EXPECT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kMissing);
-  EXPECT_EQ(host_.StatusLines(), (std::vector<std::string>{"Файл conv.dat не обнаружен",
-                                                           "Сконвертируйте исходный файл"}));
-  ASSERT_EQ(table_.TrackCount(), 1);
+  EXPECT_EQ(LoadOutcome::kMissing, LoadTrack(folder_.Path(), table_, host_));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Файл conv.dat не обнаружен", "Сконвертируйте исходный файл"}),
+      host_.StatusLines());
+  ASSERT_EQ(1, table_.TrackCount());
   EXPECT_TRUE(Same(table_.Point(1), kExample));
 }
 
 TEST_F(LoadTrackTest, UnreadableFileEmptiesTheTable) {
   table_.Append(kExample);
   std::filesystem::create_directory(folder_.File("conv.dat"));
-  EXPECT_EQ(LoadTrack(folder_.Path(), table_, host_), LoadOutcome::kFailed);
-  EXPECT_EQ(host_.StatusLines(),
-            (std::vector<std::string>{"Чтение файла conv.dat",
-                                      "Не удалось прочитать файл conv.dat: это папка, а не файл"}));
-  EXPECT_EQ(table_.TrackCount(), 0);
+  EXPECT_EQ(LoadOutcome::kFailed, LoadTrack(folder_.Path(), table_, host_));
+  EXPECT_EQ((std::vector<std::string>{"Чтение файла conv.dat",
+                                      "Не удалось прочитать файл conv.dat: это папка, а не файл"}),
+            host_.StatusLines());
+  EXPECT_EQ(0, table_.TrackCount());
 }
 
 TEST_F(LoadTrackTest, EmptyFileGivesNoPoints) {
   table_.Append(kExample);
-  EXPECT_EQ(Load(""), LoadOutcome::kLoaded);
-  EXPECT_EQ(table_.TrackCount(), 0);
+  EXPECT_EQ(LoadOutcome::kLoaded, Load(""));
+  EXPECT_EQ(0, table_.TrackCount());
 }
 
 TEST_F(LoadTrackTest, EventsRunAfterEvery500thPoint) {
@@ -314,9 +315,9 @@ TEST_F(LoadTrackTest, EventsRunAfterEvery500thPoint) {
     TrackTable table;
     RecordingJobHost host;
     folder_.Write("conv.dat", text);
-    ASSERT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kLoaded) << c.lines;
-    EXPECT_EQ(table.TrackCount(), c.lines);
-    EXPECT_EQ(host.eventRuns, c.eventRuns) << c.lines;
+    ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(folder_.Path(), table, host)) << c.lines;
+    EXPECT_EQ(c.lines, table.TrackCount());
+    EXPECT_EQ(c.eventRuns, host.eventRuns) << c.lines;
   }
 }
 
@@ -346,15 +347,15 @@ TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
     std::string text(padding, ' ');
     for (int i = 0; i < lines; ++i) text += lineOf(i);
     text += "bad\r\n";
-    ASSERT_EQ(text[kTrackReadChunk], sample[at]) << at;
+    ASSERT_EQ(sample[at], text[kTrackReadChunk]) << at;
     TrackTable table;
     RecordingJobHost host;
     folder_.Write("conv.dat", text);
-    EXPECT_EQ(LoadTrack(folder_.Path(), table, host), LoadOutcome::kFailed) << at;
-    EXPECT_EQ(host.StatusLines().back(),
-              "Ошибка в файле conv.dat, строка " + std::to_string(lines + 1) + ": не число «bad»")
+    EXPECT_EQ(LoadOutcome::kFailed, LoadTrack(folder_.Path(), table, host)) << at;
+    EXPECT_EQ("Ошибка в файле conv.dat, строка " + std::to_string(lines + 1) + ": не число «bad»",
+              host.StatusLines().back())
         << at;
-    ASSERT_EQ(table.TrackCount(), lines) << at;
+    ASSERT_EQ(lines, table.TrackCount()) << at;
     for (int i = 1; i <= lines; ++i) {
       if (table.Point(i).Aux != i - 1 || table.Point(i).Year != 2012) {
         ADD_FAILURE() << "chunk start " << at << ", point " << i << ": "

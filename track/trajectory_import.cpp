@@ -222,12 +222,10 @@ RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& po
                point.Hour)) {
     return doesNotFit("час");
   }
-  if (!ToInt16(ParseNumber(Span(text, colon + kMinuteFirst, colon + kMinuteLast)),
-               point.Minute)) {
+  if (!ToInt16(ParseNumber(Span(text, colon + kMinuteFirst, colon + kMinuteLast)), point.Minute)) {
     return doesNotFit("минуты");
   }
-  if (!ToSingle(ParseNumber(Span(text, colon + kSecondFirst, colon + kSecondLast)),
-                point.Second)) {
+  if (!ToSingle(ParseNumber(Span(text, colon + kSecondFirst, colon + kSecondLast)), point.Second)) {
     return doesNotFit("секунды");
   }
   if (!ToInt16(ParseNumber(Span(text, colon - kYearFirstBack, colon - kYearLastBack)),

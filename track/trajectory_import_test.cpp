@@ -43,7 +43,6 @@ std::string TrackSource(int records, int stepSeconds = 10) {
   return source;
 }
 
-
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
@@ -76,14 +75,15 @@ TEST_F(TrajectoryImportTest, TenSecondTrackIsWrittenInColumns) {
           "30 Jun 2012 23:59:59.990    59.9880   -170.1300     99.750\n"
           " 1 Jul 2012 00:00:09.990   -59.9884    170.1366      -1.125\n");
   // Fields at columns 1, 15, 29, ..., 113; the line laid out by hand.
-  EXPECT_EQ(folder_.Read("conv.dat"),
-            "30            6             2012          23            59            50.000        "
-            "-170.1234     59.9876       99.500\r\n"
-            "30            6             2012          23            59            59.990        "
-            "-170.1300     59.9880       99.750\r\n"
-            "1             7             2012          0             0             9.990         "
-            "170.1366      -59.9884      -1.125\r\n");
-  EXPECT_EQ(host_.StatusLines(), WrittenLines(3));
+  EXPECT_EQ(
+      "30            6             2012          23            59            50.000        "
+      "-170.1234     59.9876       99.500\r\n"
+      "30            6             2012          23            59            59.990        "
+      "-170.1300     59.9880       99.750\r\n"
+      "1             7             2012          0             0             9.990         "
+      "170.1366      -59.9884      -1.125\r\n",
+      folder_.Read("conv.dat"));
+  EXPECT_EQ(WrittenLines(3), host_.StatusLines());
   EXPECT_FALSE(folder_.Exists("conv.dat.tmp"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(TrajectoryImportTest, RecordFieldsAreCutAtTheirOffsets) {
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
     ASSERT_FALSE(lines.empty()) << c.records;
-    EXPECT_EQ(Fields(lines.back()), c.expected) << c.records;
+    EXPECT_EQ(c.expected, Fields(lines.back())) << c.records;
   }
 }
 
@@ -153,12 +153,12 @@ TEST_F(TrajectoryImportTest, OnlyColonsAfterTheHeaderOpenRecords) {
     folder.Write("track.txt", source + record);
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     if (c.hourField.empty()) {
-      EXPECT_EQ(host.StatusLines(), std::vector<std::string>{"Проблемы с файлом"}) << c.firstColon;
+      EXPECT_EQ(std::vector<std::string>{"Проблемы с файлом"}, host.StatusLines()) << c.firstColon;
       EXPECT_FALSE(folder.Exists("conv.dat")) << c.firstColon;
     } else {
       const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
-      ASSERT_EQ(lines.size(), 1u) << c.firstColon;
-      EXPECT_EQ(Fields(lines[0]).at(3), c.hourField) << c.firstColon;
+      ASSERT_EQ(1u, lines.size()) << c.firstColon;
+      EXPECT_EQ(c.hourField, Fields(lines[0]).at(3)) << c.firstColon;
     }
   }
 }
@@ -192,25 +192,26 @@ TEST_F(TrajectoryImportTest, FirstStepOfMoreThanElevenSecondsIsRefused) {
     folder.Write("track.txt", source);
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     if (c.refused) {
-      EXPECT_EQ(host.StatusLines(),
-                std::vector<std::string>{"Файл траектории не с 10-сек. шагом. Поменяйте файл."})
+      EXPECT_EQ(std::vector<std::string>{"Файл траектории не с 10-сек. шагом. Поменяйте файл."},
+                host.StatusLines())
           << c.times[1];
-      EXPECT_EQ(folder.Read("conv.dat"), "previous\r\n") << c.times[1];
+      EXPECT_EQ("previous\r\n", folder.Read("conv.dat")) << c.times[1];
     } else {
-      EXPECT_EQ(host.StatusLines(), WrittenLines(c.times.size())) << c.times[1];
-      EXPECT_EQ(SplitLines(folder.Read("conv.dat")).size(), c.times.size()) << c.times[1];
+      EXPECT_EQ(WrittenLines(c.times.size()), host.StatusLines()) << c.times[1];
+      EXPECT_EQ(c.times.size(), SplitLines(folder.Read("conv.dat")).size()) << c.times[1];
     }
   }
 }
 
 TEST_F(TrajectoryImportTest, SingleRecordConverts) {
   Convert(TrackSource(1));
-  EXPECT_EQ(folder_.Read("conv.dat"),
-            "15            6             2012          0             0             0.000         "
-            "-170.0000     50.0000       400.000\r\n");
-  EXPECT_EQ(host_.StatusLines(), WrittenLines(1));
+  EXPECT_EQ(
+      "15            6             2012          0             0             0.000         "
+      "-170.0000     50.0000       400.000\r\n",
+      folder_.Read("conv.dat"));
+  EXPECT_EQ(WrittenLines(1), host_.StatusLines());
   // Events run after the first message and after the one announcing the writing.
-  EXPECT_EQ(host_.eventRunsAtMessage, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ((std::vector<std::size_t>{1, 2}), host_.eventRunsAtMessage);
 }
 
 TEST_F(TrajectoryImportTest, ThousandRecordsShowProgressTwice) {
@@ -224,18 +225,19 @@ TEST_F(TrajectoryImportTest, ThousandRecordsShowProgressTwice) {
       {"Чтение файла: 100.0%", true},      {"Запись файла в нормальный вид", true},
       {"Количество записей= 1000", false}, {"Файл conv.dat записан", false},
   };
-  ASSERT_EQ(host_.messages.size(), expected.size());
+  ASSERT_EQ(expected.size(), host_.messages.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(host_.messages[i].text, expected[i].text) << i;
-    EXPECT_EQ(host_.messages[i].replace, expected[i].replace) << i;
+    EXPECT_EQ(expected[i].text, host_.messages[i].text) << i;
+    EXPECT_EQ(expected[i].replace, host_.messages[i].replace) << i;
   }
   // After the first message, after each progress message, after the writing message, and after
   // lines 500 and 1000.
-  EXPECT_EQ(host_.eventRunsAtMessage, (std::vector<std::size_t>{1, 2, 3, 4, 4, 4}));
+  EXPECT_EQ((std::vector<std::size_t>{1, 2, 3, 4, 4, 4}), host_.eventRunsAtMessage);
   const std::vector<std::string> lines = ConvLines();
-  ASSERT_EQ(lines.size(), 1000u);
-  EXPECT_EQ(Fields(lines[999]), (std::vector<std::string>{"15", "6", "2012", "2", "46", "30.000",
-                                                          "-160.0100", "50.9990", "1399.000"}));
+  ASSERT_EQ(1000u, lines.size());
+  EXPECT_EQ((std::vector<std::string>{"15", "6", "2012", "2", "46", "30.000", "-160.0100",
+                                      "50.9990", "1399.000"}),
+            Fields(lines[999]));
 }
 
 TEST_F(TrajectoryImportTest, ScanStoppedEarlyWritesTheRecordsSoFarAndSaysSo) {
@@ -277,9 +279,9 @@ TEST_F(TrajectoryImportTest, ScanStoppedEarlyWritesTheRecordsSoFarAndSaysSo) {
     const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
     std::vector<std::string> status = WrittenLines(lines.size());
     status.push_back(c.stopLine);
-    EXPECT_EQ(host.StatusLines(), status) << c.rest;
+    EXPECT_EQ(status, host.StatusLines()) << c.rest;
     ASSERT_FALSE(lines.empty()) << c.rest;
-    EXPECT_EQ(Fields(lines.back()), c.lastWritten) << c.rest;
+    EXPECT_EQ(c.lastWritten, Fields(lines.back())) << c.rest;
   }
 }
 
@@ -341,8 +343,8 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     // Without a fault the disk is full only beyond any file of these tests.
     FullDiskFileLayer disk(c.writeFaultAt >= 0 ? "conv.dat" : "no such file", c.writeFaultAt);
     ConvertTrajectory(path, ProgramFolder(folder.Path(), disk), host);
-    EXPECT_EQ(host.StatusLines(), status) << c.name;
-    EXPECT_EQ(folder.Read("conv.dat"), previous) << c.name;
+    EXPECT_EQ(status, host.StatusLines()) << c.name;
+    EXPECT_EQ(previous, folder.Read("conv.dat")) << c.name;
     EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << c.name;
   }
 }
@@ -350,8 +352,9 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
 TEST_F(TrajectoryImportTest, MissingSourceIsReported) {
   const std::string path = folder_.File("gone.txt");
   ConvertTrajectory(path, folder_.Path(), host_);
-  EXPECT_EQ(host_.StatusLines(), std::vector<std::string>{"Не удалось прочитать файл " + path +
-                                                          ": файл или папка не найдены"});
+  EXPECT_EQ(
+      std::vector<std::string>{"Не удалось прочитать файл " + path + ": файл или папка не найдены"},
+      host_.StatusLines());
   EXPECT_FALSE(folder_.Exists("conv.dat"));
 }
 

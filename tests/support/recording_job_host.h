@@ -32,9 +32,7 @@ class RecordingJobHost : public JobHost {
     // The message count at each event run shows where in the job the events ran.
     eventRunsAtMessage.push_back(messages.size());
   }
-  void ShowMaxDistanceText(std::string_view text) override {
-    maxDistanceText = std::string(text);
-  }
+  void ShowMaxDistanceText(std::string_view text) override { maxDistanceText = std::string(text); }
   void ShowPassLines(const std::vector<std::string>& lines) override {
     passLines = lines;
     ++passListRefills;

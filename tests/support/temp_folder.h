@@ -30,9 +30,9 @@ class TempFolder {
  public:
   // The folder's name begins with "velmora-" and the purpose, as "velmora-bench-".
   explicit TempFolder(std::string_view purpose = "test") {
-    std::string pattern = (std::filesystem::temp_directory_path() /
-                           ("velmora-" + std::string(purpose) + "-XXXXXX"))
-                              .string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("velmora-" + std::string(purpose) + "-XXXXXX"))
+            .string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("cannot create a temporary folder " + pattern);
     }
