@@ -11,6 +11,7 @@ packages=(
   python3                   # ... and is a Python script
   gdal-bin                  # ogrinfo reads the KML files back in the tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
+  clang-format clang-tidy   # the format check of CI and the lint checks
 )
 
 missing=()
