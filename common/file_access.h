@@ -1,6 +1,7 @@
-// File access: the path test, whole-file reading, and the writer that replaces a file only once
-// its new content is complete. Every file the program writes goes through FileWriter or LogFile,
-// and they write through a file layer, so the tests can make any write fail at a chosen byte.
+// File access: the path test, the Russian texts of system errors, and the writer that replaces a
+// file only once its new content is complete. Every file the program writes goes through FileWriter
+// or LogFile, and they write through a file layer, so the tests can make any write fail at a chosen
+// byte.
 #pragma once
 
 #include <cstdint>
@@ -14,34 +15,6 @@ namespace velmora {
 
 // True when something (a file or a folder) exists at the path.
 bool FileExists(const std::string& path);
-
-// Reads the file from its start up to, not including, the first `stop` byte (or to its end).
-// Gives false, with a Russian description in `error`, when the file cannot be opened or read.
-bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::string& error);
-
-// A file's text from its start up to, not including, the first `stop` byte (or to its end), held
-// for as long as the object lives. A regular file is mapped into memory rather than copied, so
-// only the pages up to the stop byte are ever touched; any other file is read by ReadFileUntil.
-// A mapped file must not be cut short by another program while its text is in use.
-class FileText {
- public:
-  FileText() = default;
-  ~FileText() { Release(); }
-  FileText(const FileText&) = delete;
-  FileText& operator=(const FileText&) = delete;
-
-  // False, with a Russian description in `error`, when the file cannot be opened or read.
-  bool Open(const std::string& path, char stop, std::string& error);
-  std::string_view Text() const { return text_; }
-  // Lets the text go; Text() is empty afterwards.
-  void Release();
-
- private:
-  void* mapping_ = nullptr;
-  std::size_t mappedSize_ = 0;
-  std::string bytes_;  // the text of a file that is read rather than mapped
-  std::string_view text_;
-};
 
 // A Russian description of a system error number, for the status box.
 std::string SystemErrorText(int errorNumber);

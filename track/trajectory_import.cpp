@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/file_access.h"
+#include "common/file_reading.h"
 #include "common/number_text.h"
 #include "time/calendar.h"
 #include "time/month_names.h"
