@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/least_squares.h"
-#include "time/calendar.h"
+#include "track/track_time.h"
 
 namespace velmora {
 
@@ -58,9 +58,7 @@ TrackFit FitTrackParabolas(const TrackTable& track, std::int32_t firstIndex, int
   TrackFit fit;
   for (int i = 0; i < pointCount; ++i) {
     const TrackPoint& point = track.Point(firstIndex + i);
-    const double hours = static_cast<double>(point.Minute) / 60 + point.Hour +
-                         static_cast<double>(point.Second) / 3600;
-    const double mjd = ModifiedJulianDate(point.Year, point.Month, point.Day, hours);
+    const double mjd = TrackPointFitMjd(point);
     if (i == 0) fit.startTime = mjd;
     t[i] = (mjd - fit.startTime) * kSecondsPerDay;
     lon[i] = point.Lon;

@@ -7,9 +7,9 @@
 #include "common/file_access.h"
 #include "common/number_text.h"
 #include "passes/angular_distance.h"
-#include "time/calendar.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
+#include "track/track_time.h"
 
 namespace velmora {
 
@@ -29,12 +29,6 @@ constexpr const char* kDefaultMaxDistText = "10";
 
 bool OnSphere(double lat) { return lat >= -90 && lat <= 90; }
 
-double PointTime(const TrackPoint& point) {
-  return ModifiedJulianDate(
-      point.Year, point.Month, point.Day,
-      point.Hour + point.Minute / 60.0 + static_cast<double>(point.Second) / 3600);
-}
-
 }  // namespace
 
 std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
@@ -53,7 +47,7 @@ std::vector<PassCandidate> FindCandidates(const TrackTable& track, double statio
       continue;
     }
     const double angle = fromStation.Angle(point.Lon, point.Lat);
-    if (angle < kCandidateLimit) candidates.push_back({index, PointTime(point), angle});
+    if (angle < kCandidateLimit) candidates.push_back({index, TrackPointMjd(point), angle});
   }
   return candidates;
 }

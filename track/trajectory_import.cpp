@@ -22,6 +22,7 @@
 #include "track/field_values.h"
 #include "track/track_file.h"
 #include "track/track_point.h"
+#include "track/track_time.h"
 
 namespace velmora {
 
@@ -270,12 +271,6 @@ RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
   return {};
 }
 
-double TrackTime(const TrackPoint& point) {
-  const double hours =
-      point.Hour + point.Minute / 60.0 + static_cast<double>(point.Second) / 3600.0;
-  return ModifiedJulianDate(point.Year, point.Month, point.Day, hours);
-}
-
 // How the scan ended.
 struct ScanResult {
   bool stepTooLarge = false;
@@ -329,7 +324,8 @@ ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, J
       host.ShowStatus("Чтение файла: " + FormatNumber(percent, "0.0") + "%", true);
       host.ProcessPendingEvents();
     }
-    if (points.size() == 2 && TrackTime(points[1]) - TrackTime(points[0]) > kMaxFirstStepDays) {
+    if (points.size() == 2 &&
+        TrackPointMjd(points[1]) - TrackPointMjd(points[0]) > kMaxFirstStepDays) {
       result.stepTooLarge = true;
       break;
     }
