@@ -55,7 +55,7 @@ struct PassDetails {
   double signedDistanceKm = 0;  // distanceKm, negative when the track passes west
   PassDirection direction = PassDirection::kAscending;
   TimeInRange range;
-  std::optional<double> sunElevation;  // geometric, degrees; empty where it cannot be had
+  std::optional<double> sunElevation;    // geometric, degrees; empty where it cannot be had
   SunClass sunClass = SunClass::kNight;  // of sunElevation, when there is one
   double aux = 0;                        // the third value of the closest point, as loaded
 };

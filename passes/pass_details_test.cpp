@@ -197,12 +197,12 @@ TEST(SideOfPassTest, ComparesLongitudesTheShortWayRound) {
     double stationLon;
     PassSide expected;
   } cases[] = {
-      {31, 30, PassSide::kEast},     {29, 30, PassSide::kWest},
+      {31, 30, PassSide::kEast},    {29, 30, PassSide::kWest},
       {30, 30, PassSide::kEast},     // on the station's meridian
       {-179, 179, PassSide::kEast},  // 2 degrees east across the 180th meridian
-      {179, -179, PassSide::kWest},  {190, -170, PassSide::kEast},  // the same meridian
-      {350, 10, PassSide::kWest},    {0, 180, PassSide::kEast},     // exactly opposite
-      {-90, 100, PassSide::kEast},   // 170 degrees east
+      {179, -179, PassSide::kWest}, {190, -170, PassSide::kEast},  // the same meridian
+      {350, 10, PassSide::kWest},   {0, 180, PassSide::kEast},     // exactly opposite
+      {-90, 100, PassSide::kEast},                                 // 170 degrees east
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, SideOfPass(c.pointLon, c.stationLon))
