@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make            # the compiler and the build
   qt6-base-dev              # the window (Qt 6 Widgets)
+  qt6-svg-dev               # the pass tooltip draws the pass sketch (SVG) with Qt SVG
   liberfa-dev pkg-config    # the sun's elevation at the station (ERFA, the astronomical union's routines)
   libgtest-dev libgmock-dev # the tests
   fonts-dejavu-core fonts-dejavu-extra  # fonts with Cyrillic (and a condensed face) for the window
