@@ -1,7 +1,11 @@
 // The pass list's tooltip in the real window: a line hovered after a search tells the details of
 // its pass and shows its sketch, and nothing else of the window changes. With
 // VELMORA_TOOLTIP_SCREENSHOT set to a PNG path, the hover test also leaves a picture there of the
-// window with the tooltip over it (docs/pass-tooltip.png is made so).
+// window with the tooltip over it. docs/pass-tooltip.png is made so, on a screen wide enough for
+// the tooltip to stand beside the line it tells of:
+// VELMORA_TOOLTIP_SCREENSHOT=$PWD/docs/pass-tooltip.png with
+// QT_QPA_PLATFORM=offscreen:configfile=$PWD/tools/offscreen-1280x800.json, running
+// build/app/window_tests --gtest_filter='PassTooltipTest.Hovering*'.
 #include "app/pass_tooltip.h"
 
 #include <gtest/gtest.h>
