@@ -14,7 +14,8 @@ constexpr double kCentreX = 200;  // px, the station
 constexpr double kCentreY = 207;
 constexpr double kHalfSidePx = 165;  // the square of the plane, from the station to its edge
 constexpr double kTickHalfPx = 5;
-constexpr double kTickLabelPx = 9;  // from the track to the tick's label
+constexpr double kTickLabelPx = 9;        // from the track to the tick's label
+constexpr double kTickLabelWidthPx = 58;  // "08:14:30" at 11 pixels, with a margin
 // A tick this near the square's edge (share of the half side) keeps its mark but not its label,
 // which would run out of the picture.
 constexpr double kLabelledShare = 0.85;
@@ -115,6 +116,13 @@ std::string Ticks(const PassSketch& sketch, const Canvas& canvas) {
     }
     const double x = canvas.X(tick.at);
     const double y = canvas.Y(tick.at);
+    // Where the label would run out of the picture, it goes to the station's side instead.
+    const double labelEnd =
+        x + nx * kTickLabelPx + (nx > 0 ? kTickLabelWidthPx : -kTickLabelWidthPx);
+    if (labelEnd < 0 || labelEnd > kSketchSizePx) {
+      nx = -nx;
+      ny = -ny;
+    }
     out += Line(x - nx * kTickHalfPx, y - ny * kTickHalfPx, x + nx * kTickHalfPx,
                 y + ny * kTickHalfPx, "stroke=\"#000000\" stroke-width=\"1.5\"");
     const double limit = kLabelledShare * sketch.halfSideKm;
