@@ -21,6 +21,7 @@
 #include <exception>
 #include <new>
 
+#include "app/pass_tooltip.h"
 #include "common/number_text.h"
 #include "common/settings_file.h"
 #include "export/kml_export.h"
@@ -275,6 +276,8 @@ void Form1::ConnectControls() {
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { PassListChosen(); });
   File1->installEventFilter(this);
   List1->installEventFilter(this);
+  new PassTooltip(List1, state_.Track, state_.Passes, state_.PassConditions,
+                  [this] { return !jobRunning_; });
 
   connect(Command1, &QPushButton::clicked, this, [this] { ConvertSourceFile(); });
   connect(Command2, &QPushButton::clicked, this, [this] { SearchPasses(); });
@@ -488,6 +491,9 @@ void Form1::ShowPassLines(const std::vector<std::string>& lines) {
   QStringList items;
   items.reserve(static_cast<qsizetype>(lines.size()));
   for (const std::string& line : lines) items.append(FromUtf8(line));
+  // The search fills the list with the settings it used; a tooltip tells of its passes by them,
+  // whatever is typed into the boxes afterwards.
+  state_.PassConditions = SearchConditionsOf(state_.Settings);
   // Refilling is not a click: the pass number chosen before stays as it was.
   const QSignalBlocker noClicks(List1);
   List1->setUpdatesEnabled(false);

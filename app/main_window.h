@@ -14,6 +14,7 @@
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
+#include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "track/track_point.h"
 
@@ -35,6 +36,7 @@ struct WindowState {
   AppSettings Settings;
   TrackTable Track;
   PassTable Passes;
+  PassSearchConditions PassConditions;  // the station and distance the pass list was found with
   std::string SourceFilePath;           // set by a click in the file list; empty before
   std::int32_t SelectedPassNumber = 0;  // 1-based line of the pass list last clicked; 0 before
 };

@@ -16,18 +16,18 @@ bool InRange(const TrackPoint& point, const AngleFromPoint& fromStation, double 
   return fromStation.Angle(point.Lon, point.Lat) < maxAngle;
 }
 
-bool Neighbours(const TrackPoint& a, const TrackPoint& b) {
+}  // namespace
+
+bool TrackNeighbours(const TrackPoint& a, const TrackPoint& b) {
   return std::abs(TrackPointMjd(a) - TrackPointMjd(b)) < kTimeGapLimit;
 }
-
-}  // namespace
 
 PassStretch FindPassStretch(const TrackTable& track, std::int32_t closestIndex,
                             const AngleFromPoint& fromStation, double maxAngle) {
   PassStretch stretch{closestIndex, closestIndex};
   while (stretch.first > 1) {
     const TrackPoint& before = track.Point(stretch.first - 1);
-    if (!Neighbours(before, track.Point(stretch.first)) ||
+    if (!TrackNeighbours(before, track.Point(stretch.first)) ||
         !InRange(before, fromStation, maxAngle)) {
       break;
     }
@@ -35,7 +35,8 @@ PassStretch FindPassStretch(const TrackTable& track, std::int32_t closestIndex,
   }
   while (stretch.last < track.TrackCount()) {
     const TrackPoint& after = track.Point(stretch.last + 1);
-    if (!Neighbours(track.Point(stretch.last), after) || !InRange(after, fromStation, maxAngle)) {
+    if (!TrackNeighbours(track.Point(stretch.last), after) ||
+        !InRange(after, fromStation, maxAngle)) {
       break;
     }
     ++stretch.last;

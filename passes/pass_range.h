@@ -15,6 +15,10 @@ struct PassStretch {
   std::int32_t last = 0;   // TrackTable index of the last one
 };
 
+// Whether two track points follow one another on the track: less than 11 seconds apart, as the
+// pass search takes its neighbouring candidates. A larger gap means points are missing between.
+bool TrackNeighbours(const TrackPoint& a, const TrackPoint& b);
+
 // The stretch that holds `closestIndex` (1 to TrackCount), whose point must itself lie nearer
 // than `maxAngle` (degrees) to the station. Points are in range when their angle from the
 // station is less than `maxAngle`, as the pass search takes a pass.

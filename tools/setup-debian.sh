@@ -5,11 +5,14 @@ set -euo pipefail
 packages=(
   g++ cmake make            # the compiler and the build
   qt6-base-dev              # the window (Qt 6 Widgets)
+  qt6-svg-dev               # the pass tooltip draws the pass sketch (SVG) with Qt SVG
+  liberfa-dev pkg-config    # the sun's elevation at the station (ERFA, the astronomical union's routines)
   libgtest-dev libgmock-dev # the tests
   fonts-dejavu-core fonts-dejavu-extra  # fonts with Cyrillic (and a condensed face) for the window
   xvfb xdotool x11-utils    # the end-to-end test clicks the real window in a virtual X server
   python3                   # ... and is a Python script
   gdal-bin                  # ogrinfo reads the KML files back in the tests
+  librsvg2-bin              # rsvg-convert reads the pass sketches (SVG) back in the tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   clang-format clang-tidy   # the format check of CI and the lint checks
 )

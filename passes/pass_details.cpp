@@ -1,0 +1,97 @@
+// The details of a pass: each from the track points around the closest one, measured as the pass
+// search measures them.
+#include "passes/pass_details.h"
+
+#include <cmath>
+
+#include "passes/pass_range.h"
+#include "track/track_time.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+
+// The instant between an in-range point and its out-of-range neighbour where the angle, taken as
+// linear in time between them, equals maxAngle.
+double CrossingMjd(const TrackPoint& inside, const TrackPoint& outside,
+                   const AngleFromPoint& fromStation, double maxAngle) {
+  const double insideAngle = fromStation.Angle(inside.Lon, inside.Lat);
+  const double outsideAngle = fromStation.Angle(outside.Lon, outside.Lat);
+  const double insideMjd = TrackPointMjd(inside);
+  double fraction = (maxAngle - insideAngle) / (outsideAngle - insideAngle);
+  // The outside angle is at least maxAngle and the inside one below it, so the fraction lies in
+  // (0, 1]; a coordinate that is not a number must not carry the end off the track.
+  if (!std::isfinite(fraction)) fraction = 0;
+  fraction = std::fmin(1.0, std::fmax(0.0, fraction));
+  return insideMjd + fraction * (TrackPointMjd(outside) - insideMjd);
+}
+
+// One end of the stretch: `edge` is its last point in range on that side, `beyond` the index of
+// the next point outward (0 or TrackCount + 1 where there is none).
+RangeEnd EndOfRange(const TrackTable& track, std::int32_t edge, std::int32_t beyond,
+                    const AngleFromPoint& fromStation, double maxAngle) {
+  const TrackPoint& last = track.Point(edge);
+  if (beyond < 1 || beyond > track.TrackCount() || !TrackNeighbours(last, track.Point(beyond))) {
+    return {TrackPointMjd(last), false};
+  }
+  return {CrossingMjd(last, track.Point(beyond), fromStation, maxAngle), true};
+}
+
+}  // namespace
+
+PassSide SideOfPass(double pointLon, double stationLon) {
+  double east = std::fmod(pointLon - stationLon, 360.0);  // (-360, 360)
+  if (east > 180) east -= 360;
+  if (east <= -180) east += 360;
+  return east >= 0 ? PassSide::kEast : PassSide::kWest;
+}
+
+PassDirection DirectionOfPass(const TrackTable& track, std::int32_t trackIndex) {
+  const double here = track.Point(trackIndex).Lat;
+  const double before = trackIndex > 1 ? track.Point(trackIndex - 1).Lat : here;
+  const double after = trackIndex < track.TrackCount() ? track.Point(trackIndex + 1).Lat : here;
+  const bool growing = after != before ? after > before : after > here;
+  return growing ? PassDirection::kAscending : PassDirection::kDescending;
+}
+
+TimeInRange FindTimeInRange(const TrackTable& track, std::int32_t trackIndex,
+                            const AngleFromPoint& fromStation, double maxAngle) {
+  const PassStretch stretch = FindPassStretch(track, trackIndex, fromStation, maxAngle);
+  TimeInRange range;
+  range.start = EndOfRange(track, stretch.first, stretch.first - 1, fromStation, maxAngle);
+  range.end = EndOfRange(track, stretch.last, stretch.last + 1, fromStation, maxAngle);
+  range.seconds = (range.end.mjd - range.start.mjd) * kSecondsPerDay;
+  return range;
+}
+
+PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
+                         const PassSearchConditions& conditions) {
+  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
+  const double maxAngle = conditions.MaxDist / kKmPerDegree;
+  const TrackPoint& closest = track.Point(trackIndex);
+
+  PassDetails details;
+  details.trackIndex = trackIndex;
+  details.closestMjd = TrackPointMjd(closest);
+  details.angle = fromStation.Angle(closest.Lon, closest.Lat);
+  details.distanceKm = DegreesToKm(details.angle);
+  details.side = SideOfPass(closest.Lon, conditions.Longitude);
+  details.signedDistanceKm =
+      details.side == PassSide::kEast ? details.distanceKm : -details.distanceKm;
+  details.direction = DirectionOfPass(track, trackIndex);
+  details.range = FindTimeInRange(track, trackIndex, fromStation, maxAngle);
+  details.sunElevation =
+      SunElevation(details.closestMjd, conditions.Longitude, conditions.Latitude);
+  if (details.sunElevation) details.sunClass = SunClassOf(*details.sunElevation);
+  details.aux = closest.Aux;
+  return details;
+}
+
+std::string_view PassSideName(PassSide side) { return side == PassSide::kEast ? "east" : "west"; }
+
+std::string_view PassDirectionName(PassDirection direction) {
+  return direction == PassDirection::kAscending ? "ascending" : "descending";
+}
+
+}  // namespace velmora

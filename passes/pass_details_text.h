@@ -1,0 +1,31 @@
+// The details of a pass as the program tells them to the user, in Russian: one labelled line per
+// detail, for the pass list's tooltip and for any other place that shows them in words.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "passes/pass_details.h"
+#include "passes/sun_elevation.h"
+
+namespace velmora {
+
+struct PassDetailLine {
+  std::string_view label;  // such as "Время UT"
+  std::string value;       // such as "08:14:30.000"
+};
+
+// Date, UT time, distance, side with the signed distance, direction, the entry into the range,
+// the exit and the time in it, the sun and the third value, in this order.
+std::vector<PassDetailLine> PassDetailLines(const PassDetails& details);
+
+// "день", "гражданские сумерки", "навигационные сумерки", "астрономические сумерки", "ночь".
+std::string_view SunClassRussian(SunClass sunClass);
+
+// The date of an instant (Modified Julian Date, UT) as "16.06.2013".
+std::string DateText(double mjd);
+// The time of day of an instant to the millisecond, "08:14:30.000".
+std::string TimeOfDayText(double mjd);
+
+}  // namespace velmora

@@ -1,0 +1,81 @@
+// Tests of the Russian lines of the details of a pass.
+#include "passes/pass_details_text.h"
+
+#include <gtest/gtest.h>
+
+#include "time/calendar.h"
+
+namespace velmora {
+namespace {
+
+double Mjd(int year, int month, int day, double hours) {
+  return ModifiedJulianDate(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                            static_cast<std::int16_t>(day), hours);
+}
+
+PassDetails Example() {
+  PassDetails details;
+  details.closestMjd = Mjd(2013, 6, 16, 8 + 14 / 60.0 + 30.25 / 3600);
+  details.distanceKm = 218.954;
+  details.side = PassSide::kWest;
+  details.signedDistanceKm = -218.954;
+  details.direction = PassDirection::kDescending;
+  details.range.start = {Mjd(2013, 6, 16, 8 + 13 / 60.0 + 40.2174 / 3600), true};
+  details.range.end = {Mjd(2013, 6, 16, 8 + 15 / 60.0 + 20.0 / 3600), false};
+  details.range.seconds = 99.7826;
+  details.sunElevation = -7.345;
+  details.sunClass = SunClass::kNautical;
+  details.aux = 512.5;
+  return details;
+}
+
+TEST(PassDetailLinesTest, AllDetailsInRussianInTheirOrder) {
+  const std::vector<PassDetailLine> lines = PassDetailLines(Example());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Дата", "16.06.2013"},
+      {"Время UT", "08:14:30.250"},
+      {"Расстояние", "218.95 км"},
+      {"Сторона", "к западу от станции (-218.95 км)"},
+      {"Направление", "нисходящее (на юг)"},
+      {"Вход в зону", "08:13:40.217 UT"},
+      {"Выход из зоны", "08:15:20.000 UT (трек прерывается)"},
+      {"Время в зоне", "99.8 с"},
+      {"Солнце", "-7.35° (навигационные сумерки)"},
+      {"Третье значение", "512.500"},
+  };
+  ASSERT_EQ(expected.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(expected[i].first, lines[i].label);
+    EXPECT_EQ(expected[i].second, lines[i].value) << expected[i].first;
+  }
+}
+
+TEST(PassDetailLinesTest, EastAscendingAndNoSun) {
+  PassDetails details = Example();
+  details.side = PassSide::kEast;
+  details.signedDistanceKm = 218.954;
+  details.direction = PassDirection::kAscending;
+  details.sunElevation.reset();
+  const std::vector<PassDetailLine> lines = PassDetailLines(details);
+  EXPECT_EQ("к востоку от станции (+218.95 км)", lines[3].value);
+  EXPECT_EQ("восходящее (на север)", lines[4].value);
+  EXPECT_EQ("нет данных", lines[8].value);
+}
+
+TEST(SunClassRussianTest, NamesEveryClass) {
+  EXPECT_EQ("день", SunClassRussian(SunClass::kDay));
+  EXPECT_EQ("гражданские сумерки", SunClassRussian(SunClass::kCivil));
+  EXPECT_EQ("навигационные сумерки", SunClassRussian(SunClass::kNautical));
+  EXPECT_EQ("астрономические сумерки", SunClassRussian(SunClass::kAstronomical));
+  EXPECT_EQ("ночь", SunClassRussian(SunClass::kNight));
+}
+
+TEST(DateTextTest, DayMonthYearAndTimeOfDay) {
+  const double mjd = Mjd(2012, 12, 31, 23 + 59 / 60.0 + 59.9996 / 3600);  // rounds to midnight
+  EXPECT_EQ("01.01.2013", DateText(mjd));
+  EXPECT_EQ("00:00:00.000", TimeOfDayText(mjd));
+  EXPECT_EQ("05.03.2012", DateText(Mjd(2012, 3, 5, 0)));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,34 @@
+// The sun at the station: the geometric elevation of its centre (no refraction) at an instant,
+// and the part of the day that elevation falls in. The elevation comes from ERFA, the standard
+// astronomical routines, through the full chain from the Earth's ephemeris to the observer's
+// horizon: the station's latitude and longitude are geodetic (WGS84, height 0), and the track's
+// UT is taken as UTC and as UT1.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace velmora {
+
+// The part of the day by the sun's geometric elevation e (degrees).
+enum class SunClass {
+  kDay,           // e >= -0.833: the usual allowance for refraction and the sun's radius
+  kCivil,         // -6 <= e < -0.833
+  kNautical,      // -12 <= e < -6
+  kAstronomical,  // -18 <= e < -12
+  kNight,         // e < -18
+};
+
+// The sun's geometric elevation (degrees, -90 to 90) at the instant `mjd` (Modified Julian Date,
+// UTC) for a station at `lon`, `lat` (degrees, east and north positive). Empty when the station
+// is not on the globe (a latitude beyond 90 degrees, or a coordinate that is not finite) or when
+// the instant lies outside the calendar the routines accept.
+std::optional<double> SunElevation(double mjd, double lon, double lat);
+
+SunClass SunClassOf(double elevationDegrees);
+
+// The class as files for other programs name it: "day", "civil", "nautical", "astronomical",
+// "night".
+std::string_view SunClassName(SunClass sunClass);
+
+}  // namespace velmora
