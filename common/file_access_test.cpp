@@ -10,6 +10,7 @@
 
 #include "common/log_file.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -29,7 +30,7 @@ TEST(FileWriterTest, CommitReplacesTheTarget) {
   EXPECT_EQ(kOld, folder.Read("conv.dat"));  // nothing changes before the commit
   ASSERT_TRUE(writer.Commit());
   EXPECT_EQ(kNew, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 }
 
 TEST(FileWriterTest, CommitCreatesAMissingTarget) {
@@ -48,10 +49,10 @@ TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
     FileWriter writer(folder.File("conv.dat"));
     ASSERT_TRUE(writer.Open());
     ASSERT_TRUE(writer.Write(kNew));
-    EXPECT_TRUE(folder.Exists("conv.dat.tmp"));
+    EXPECT_TRUE(TemporaryFileLeft(folder.File("conv.dat")));
   }  // destroyed without a commit
   EXPECT_EQ(kOld, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 
   FileWriter writer(folder.File("conv.dat"));
   ASSERT_TRUE(writer.Open());
@@ -59,7 +60,7 @@ TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
   writer.Discard();
   EXPECT_FALSE(writer.Commit());
   EXPECT_EQ(kOld, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 }
 
 TEST(FileWriterTest, FullDiskLeavesTheOldFile) {
@@ -77,7 +78,7 @@ TEST(FileWriterTest, FullDiskLeavesTheOldFile) {
     EXPECT_EQ("нет места на диске", writer.Error()) << failAt;
     EXPECT_FALSE(writer.Write("more")) << failAt;  // a failed writer takes nothing more
     EXPECT_EQ(kOld, folder.Read("conv.dat")) << failAt;
-    EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << failAt;
+    EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << failAt;
   }
 }
 
