@@ -75,6 +75,7 @@ class WindowTest : public ::testing::Test {
   }
 
   Form1& Start() {
+    window_.reset();  // one window per folder: the earlier one lets the folder go first
     window_ = std::make_unique<Form1>(folder_.Path());
     return *window_;
   }
