@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,9 +46,10 @@ bool SameValues(const Matrix& left, const Matrix& right) {
   if (left.Rows() != right.Rows() || left.Columns() != right.Columns()) return false;
   for (int r = 1; r <= left.Rows(); ++r) {
     for (int c = 1; c <= left.Columns(); ++c) {
-      const double l = left(r, c);
-      const double x = right(r, c);
-      if (std::memcmp(&l, &x, sizeof(double)) != 0) return false;
+      // Bit for bit, so that -0.0 and 0.0 differ and a NaN equals itself.
+      if (std::bit_cast<std::uint64_t>(left(r, c)) != std::bit_cast<std::uint64_t>(right(r, c))) {
+        return false;
+      }
     }
   }
   return true;
@@ -109,7 +110,6 @@ TEST(SolveLeastSquaresTest, KnownSystems) {
   };
   for (const KnownCase& c : cases) {
     const Matrix augmented = Augmented(c.a, c.b);
-    const Matrix before = augmented;
     std::vector<double> solution(7, -1.0);  // an earlier result of another length
     const bool allKept = SolveLeastSquares(augmented, static_cast<int>(c.a.size()),
                                            static_cast<int>(c.a[0].size()), solution);
@@ -122,7 +122,7 @@ TEST(SolveLeastSquaresTest, KnownSystems) {
         EXPECT_NEAR(c.expected[i], solution[i], c.tolerance) << c.name << " x(" << i + 1 << ")";
       }
     }
-    EXPECT_TRUE(SameValues(before, augmented)) << c.name << ": " << Describe(augmented);
+    EXPECT_TRUE(SameValues(Augmented(c.a, c.b), augmented)) << c.name << ": " << Describe(augmented);
   }
 }
 

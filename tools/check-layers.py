@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Checks that includes run only downwards through the floors of the source tree.
+
+The floors, lowest first: common, time, track, passes, export; then the programs on top (app,
+cli) and the tools beside them (bench, fuzz). A file may include its own folder and any lower
+floor; the two programs never include each other; only tests, fuzz targets and the benchmark
+include the test helpers in tests/support. Prints every include that breaks this and exits 1.
+"""
+import pathlib
+import re
+import sys
+
+FLOORS = {"common": 0, "time": 1, "track": 2, "passes": 3, "export": 4,
+          "app": 5, "cli": 5, "bench": 6, "fuzz": 6, "tests": 6}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def is_test_side(path: pathlib.Path) -> bool:
+    return (path.stem.endswith("_test") or path.parts[0] in ("bench", "fuzz", "tests"))
+
+
+def problems(root: pathlib.Path):
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or "build" in path.parts[0]:
+            continue
+        rel = path.relative_to(root)
+        own = rel.parts[0]
+        if own not in FLOORS or len(rel.parts) < 2:
+            continue
+        for target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+            folder = target.split("/")[0]
+            if folder not in FLOORS or folder == own:
+                continue
+            if folder == "tests":
+                if not is_test_side(rel):
+                    yield f"{rel}: includes test helper {target}"
+                continue
+            if FLOORS[folder] > FLOORS[own] or (FLOORS[folder] == FLOORS[own] and own != folder
+                                                 and FLOORS[own] < 6):
+                yield f"{rel}: includes {target}, which is on a higher floor"
+
+
+def main() -> int:
+    root = pathlib.Path(__file__).resolve().parent.parent
+    found = list(problems(root))
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
