@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,41 @@ TEST(LogFileTest, OpenInAMissingFolderFails) {
   EXPECT_EQ("файл или папка не найдены", log.Error());
   EXPECT_FALSE(log.IsOpen());
   EXPECT_FALSE(log.WriteLine("line"));
+}
+
+TEST(FileWriterTest, TemporaryNamesAreFreshAndBesideTheTarget) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 50; ++i) names.push_back(SystemFileLayer().TemporaryName("conv.dat"));
+  for (const std::string& name : names) {
+    ASSERT_EQ(std::string::npos, name.find('/')) << name;
+    EXPECT_EQ(0u, name.find("conv.dat.")) << name;
+    EXPECT_EQ(std::string("conv.dat.").size() + 12 + 4, name.size()) << name;
+    EXPECT_EQ(name.size() - 4, name.rfind(".tmp")) << name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+}
+
+// The replaced file is held across the rename and let go afterwards by the helper; once it has,
+// the process holds no descriptor more than before.
+TEST(FileWriterTest, ReplacedFileIsLetGoAfterTheCommit) {
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  TempFolder folder;
+  folder.Write("conv.dat", kOld);
+  WaitForReplacedFilesLetGo();
+  const auto before = openDescriptors();
+  for (int i = 0; i < 3; ++i) {
+    FileWriter writer(folder.File("conv.dat"));
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Write(kNew));
+    ASSERT_TRUE(writer.Commit());
+  }
+  WaitForReplacedFilesLetGo();
+  EXPECT_EQ(before, openDescriptors());
+  EXPECT_EQ(kNew, folder.Read("conv.dat"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.in
 Then two windows run in the same folder: the first exports a pass of 201 points, timed from the
 release of the mouse button to the KML file in place (printed, never asserted); a second window
 started beside it must write nothing (log.dat, conv.dat and tervane.ini stay as they are), and
-the first works on.
+the first works on. Last, the program copied into a folder whose name is KOI8-R converts a
+track of a KOI8-R name there and writes nothing anywhere else.
 
 Needs Xvfb, xdotool and ogrinfo; --screenshot needs ImageMagick's import. Standard library only.
 Exits 0 when every check passes, 1 with the failed check on standard error otherwise.
@@ -528,6 +529,7 @@ def run(arguments, root):
     print(f"typical run: {len(records)} records, station {lat} {lon}, "
           f"pass {labels[POINTS_PER_EXPORT // 2]}, {elapsed:.1f} s")
     two_windows_run(program_path, root, folder)
+    koi8_folder_run(program_path, root, source)
 
 
 # --- two windows in one folder, and the export as the user sees it -------------------------
@@ -647,6 +649,50 @@ def two_windows_run(program_path, root, folder):
                 stop(second)
     print(f"two windows: the second wrote nothing; export of {POINTS_PER_TIMED_EXPORT} points "
           f"through the window: {export_ms:.1f} ms")
+
+
+# --- a folder whose name is not UTF-8 -------------------------------------------------------
+
+KOI8_FOLDER = "Станция".encode("koi8-r")  # bytes that are not valid UTF-8
+KOI8_TRACK = "Трасса.txt".encode("koi8-r")
+
+
+def koi8_folder_run(program_path, root, source):
+    """The program copied into a folder whose name is KOI8-R works in that folder, byte for byte:
+    it lists the track of a KOI8-R name, converts it there and saves its settings there, and
+    never touches the root folder."""
+    folder = os.path.join(os.fsencode(root), KOI8_FOLDER)
+    os.mkdir(folder)
+    program = os.path.join(folder, b"velmora")
+    shutil.copy2(program_path, program)
+    shutil.copy(source, os.path.join(folder, KOI8_TRACK))
+    root_files = {name: file_state(os.path.join("/", name)) for name in
+                  ("log.dat", "tervane.ini", "conv.dat")}
+    with virtual_x_server() as display:
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        with open(os.path.join(root, "koi8-output.txt"), "wb") as output:
+            started = subprocess.Popen([program], cwd=root, env=env, stdout=output,
+                                       stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+        try:
+            window, origin = find_window(display, started, of_this_program=True)
+            wait_until_idle(started, "the window to load")
+            check(os.path.exists(os.path.join(folder, b"log.dat")),
+                  "no log.dat in the folder of a KOI8-R name")
+            click(display, origin, FIRST_FILE_ENTRY)
+            click(display, origin, COMMAND1_CENTRE)
+            conv_path = os.path.join(folder, b"conv.dat")
+            wait_for(lambda: os.path.exists(conv_path), "conv.dat in the KOI8-R folder",
+                     program=started)
+            wait_until_idle(started, "the conversion to end")
+            close_and_wait(display, window, started, "the window in the KOI8-R folder")
+        finally:
+            stop(started)
+    check(os.path.exists(os.path.join(folder, b"tervane.ini")),
+          "no tervane.ini in the KOI8-R folder after the close")
+    for name, state in root_files.items():
+        check(file_state(os.path.join("/", name)) == state, f"the program wrote /{name}")
+    print("KOI8-R folder: the track of a KOI8-R name converted there, nothing written to /")
 
 
 def main():

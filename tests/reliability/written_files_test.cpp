@@ -4,10 +4,9 @@
 // of a temporary file, a step that would fill the disk, and a folder of files that are not
 // regular. Each row names the situation; the program must keep every file outside its target
 // untouched and say in Russian what it refused.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -206,7 +205,9 @@ TEST(WrittenFilesTest, SettingsFileThatIsNoFileIsRefusedWithoutWaiting) {
          ASSERT_EQ(0, ::mkfifo(folder.File(kSettingsName).c_str(), 0600));
        }},
       {"a link to /dev/zero",
-       [](const TempFolder& folder) { fs::create_symlink("/dev/zero", folder.File(kSettingsName)); }},
+       [](const TempFolder& folder) {
+         fs::create_symlink("/dev/zero", folder.File(kSettingsName));
+       }},
       {"a folder",
        [](const TempFolder& folder) { fs::create_directory(folder.File(kSettingsName)); }},
       {"a link whose file is gone",
