@@ -154,6 +154,7 @@ TEST(LogFileTest, OpenInAMissingFolderFails) {
 
 TEST(FileWriterTest, TemporaryNamesAreFreshAndBesideTheTarget) {
   std::vector<std::string> names;
+  names.reserve(50);
   for (int i = 0; i < 50; ++i) names.push_back(SystemFileLayer().TemporaryName("conv.dat"));
   for (const std::string& name : names) {
     ASSERT_EQ(std::string::npos, name.find('/')) << name;

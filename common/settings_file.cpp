@@ -173,26 +173,26 @@ std::string SettingValue(const std::string& text, std::string_view section, std:
   if (!place.keyFound) return std::string(CutValue(defaultText));
   const Line& line = lines[place.keyLine];
   const std::size_t valueBegin = line.begin + place.separator + 1;
-  return std::string(
-      CutValue(std::string_view(text).substr(valueBegin, line.contentEnd - valueBegin)));
+  const std::string_view whole = text;
+  return std::string(CutValue(whole.substr(valueBegin, line.contentEnd - valueBegin)));
 }
 
-std::string WithSetting(const std::string& bytes, std::string_view section, std::string_view key,
+std::string WithSetting(const std::string& text, std::string_view section, std::string_view key,
                         std::string_view value) {
   std::string oneLineValue(value);
   for (char& c : oneLineValue) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  const std::vector<Line> lines = SplitLines(bytes);
-  const KeyPlace place = FindKey(bytes, lines, section, key);
+  const std::vector<Line> lines = SplitLines(text);
+  const KeyPlace place = FindKey(text, lines, section, key);
   std::string updated;
   if (place.keyFound) {
     const Line& line = lines[place.keyLine];
     const std::size_t valueBegin = line.begin + place.separator + 1;
-    updated.append(bytes, 0, valueBegin).append(oneLineValue).append(bytes, line.contentEnd);
+    updated.append(text, 0, valueBegin).append(oneLineValue).append(text, line.contentEnd);
     return updated;
   }
-  std::size_t insertAt = bytes.size();
+  std::size_t insertAt = text.size();
   std::string addition;
   if (place.sectionFound) {
     insertAt = lines[place.lastLineOfKeys].end;
@@ -200,13 +200,13 @@ std::string WithSetting(const std::string& bytes, std::string_view section, std:
     addition.append("[").append(section).append("]").append(kNewLine);
   }
   addition.append(key).append("=").append(oneLineValue).append(kNewLine);
-  updated.append(bytes, 0, insertAt);
+  updated.append(text, 0, insertAt);
   // A last line without a line end gets one, so that the new line starts a line of its own;
   // a last line ending in a lone carriage return needs only the line feed after it.
   if (!updated.empty() && updated.back() != '\n') {
     updated.append(updated.back() == '\r' ? std::string_view("\n") : kNewLine);
   }
-  updated.append(addition).append(bytes, insertAt);
+  updated.append(addition).append(text, insertAt);
   return updated;
 }
 

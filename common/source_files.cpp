@@ -42,7 +42,9 @@ std::vector<std::string> ListSourceFiles(const std::string& folderPath) {
     // Hidden files stay hidden, as in the desktop's own file lists.
     if (name.front() == '.' || !HasSourceExtension(name)) continue;
     struct stat status {};
-    if (::stat((folderPath + "/" + name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::string path = folderPath;
+    path.append("/").append(name);
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
       continue;
     }
     names.push_back(name);
