@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "common/app_settings.h"
+#include "common/folder_lock.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
+#include "common/settings_file.h"
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "track/track_point.h"
@@ -23,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -30,7 +33,8 @@ namespace velmora {
 
 // What the window and its jobs share from load to unload.
 struct WindowState {
-  std::string ProgramFolder;  // every file of the program lives here; ends with "/"
+  std::string ProgramFolder;  // every file of the program lives here; ends with "/"; empty when
+                              // the executable's folder could not be found
   std::string SettingsPath;   // ProgramFolder + "tervane.ini"
   LogFile Log;                // ProgramFolder + "log.dat", emptied at load
   AppSettings Settings;
@@ -43,11 +47,12 @@ struct WindowState {
 
 class Form1 : public QWidget, public JobHost {
  public:
-  // The folder of the program's executable, with a trailing "/".
+  // The folder of the program's executable, byte for byte, with a trailing "/"; empty when it
+  // cannot be found.
   static std::string ExecutableFolder();
 
-  // Builds the window and runs its load: the file list, the log, the settings and the month
-  // names. Tests give a folder of their own in place of the executable's.
+  // Builds the window and runs its load: the folder's lock, the file list, the log, the settings
+  // and the month names. Tests give a folder of their own in place of the executable's.
   explicit Form1(const std::string& programFolder = ExecutableFolder(), QWidget* parent = nullptr);
   ~Form1() override;
 
@@ -67,6 +72,8 @@ class Form1 : public QWidget, public JobHost {
   // feed.
   const std::string& StatusText() const { return statusText_; }
   const WindowState& State() const { return state_; }
+  // False for a window that does not hold its program folder: it writes no file.
+  bool WritesAllowed() const { return writesAllowed_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -78,7 +85,9 @@ class Form1 : public QWidget, public JobHost {
   void CreateControls();
   void SetTabOrder();
   void ConnectControls();
+  bool TakeProgramFolder();
   void Load();
+  void LoadSettings();
   void Unload();
 
   // Puts a text into one of the four setting boxes and runs its change handling, as typing does.
@@ -87,8 +96,10 @@ class Form1 : public QWidget, public JobHost {
 
   void FileListClicked();
   void PassListClicked();
-  void FileListChosen();
-  void PassListChosen();
+  void ChooseFile(const QListWidgetItem* line);
+  void ChoosePass(const QListWidgetItem* line);
+  void FileListChosen(const QListWidgetItem* line);
+  void PassListChosen(const QListWidgetItem* line);
 
   void ConvertSourceFile();   // Command1
   void SearchPasses();        // Command2
@@ -99,6 +110,10 @@ class Form1 : public QWidget, public JobHost {
   void RefreshStatusBox();
 
   WindowState state_;
+  FolderLock folderLock_;
+  bool writesAllowed_ = false;  // the window holds its program folder
+  SettingsRead settingsRead_ = SettingsRead::kMissing;
+  std::string settingsText_;  // the settings file as read at the start
   std::string statusText_;
   bool statusBoxStale_ = false;  // the box does not show statusText_ yet
   QElapsedTimer sinceStatusShown_;

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -75,6 +76,7 @@ class WindowTest : public ::testing::Test {
   }
 
   Form1& Start() {
+    window_.reset();  // one window per folder: the earlier one lets the folder go first
     window_ = std::make_unique<Form1>(folder_.Path());
     return *window_;
   }
@@ -497,6 +499,117 @@ TEST_F(WindowTest, ClosingDuringAJobWaitsForItsEnd) {
   });
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(folder_.Exists("tervane.ini"));
+}
+
+// The second press of a double click does not move the selection: the double-clicked line, not
+// the selected one, is acted on.
+TEST_F(WindowTest, DoubleClickActsOnTheDoubleClickedLineNotTheSelectedOne) {
+  folder_.Write("a.txt", SourceTrack(7));
+  folder_.Write("b.txt", "");
+  folder_.Write("conv.dat", Track(kTwoPasses));
+  Form1& window = StartShown();
+  QListWidget* files = Find<QListWidget>("File1");
+  ClickLine("File1", 0);
+  files->setCurrentRow(1);  // Down between the two clicks
+  emit files->itemDoubleClicked(files->item(0));
+  EXPECT_EQ(folder_.File("a.txt"), window.State().SourceFilePath);
+  EXPECT_EQ("Запись файла в нормальный вид\r\nКоличество записей= 7\r\nФайл conv.dat записан",
+            window.StatusText());
+
+  folder_.Write("conv.dat", Track(kTwoPasses));
+  Click("Command2");
+  QListWidget* passes = Find<QListWidget>("List1");
+  ASSERT_EQ(2, passes->count());
+  ClickLine("List1", 0);
+  passes->setCurrentRow(1);
+  emit passes->itemDoubleClicked(passes->item(0));
+  EXPECT_EQ(1, window.State().SelectedPassNumber);
+  EXPECT_EQ((std::vector<std::string>{"01_06_00_00_30.kml"}), KmlFiles());
+}
+
+TEST_F(WindowTest, SecondWindowInTheFolderSaysSoAndWritesNothing) {
+  folder_.Write("track.txt", SourceTrack(7));
+  Form1& first = StartShown();
+  folder_.Write("log.dat", "lines of the first window\r\n");
+
+  Form1 second(folder_.Path());
+  EXPECT_FALSE(second.WritesAllowed());
+  EXPECT_TRUE(first.WritesAllowed());
+  EXPECT_NE(std::string::npos, second.StatusText().find(folder_.Path())) << second.StatusText();
+  EXPECT_NE(std::string::npos, second.StatusText().find("уже работает другое окно"));
+  for (const char* name : {"Command1", "Command2", "Command3"}) {
+    auto* button = second.findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(nullptr, button);
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
+  // A double click in its file list converts nothing.
+  auto* files = second.findChild<QListWidget*>(QStringLiteral("File1"));
+  emit files->itemDoubleClicked(files->item(0));
+  EXPECT_FALSE(folder_.Exists("conv.dat"));
+  second.close();
+  EXPECT_EQ("lines of the first window\r\n", folder_.Read("log.dat"));
+  EXPECT_FALSE(folder_.Exists("tervane.ini"));
+
+  first.close();
+  EXPECT_TRUE(folder_.Exists("tervane.ini"));
+}
+
+TEST_F(WindowTest, NamesThatAreNotUtf8AreListedAndOpenedByTheirBytes) {
+  const std::string koi8Name = "\xf4\xd2\xc1\xd3\xd3\xc1.txt";
+  folder_.Write(koi8Name, SourceTrack(7));
+  folder_.Write("a.txt", "");
+  Form1& window = StartShown();
+  ASSERT_EQ(2u, Lines("File1").size());
+  DoubleClickLine("File1", 1);
+  EXPECT_EQ(folder_.File(koi8Name), window.State().SourceFilePath);
+  EXPECT_NE(std::string::npos, window.StatusText().find("Файл conv.dat записан"))
+      << window.StatusText();
+}
+
+TEST_F(WindowTest, WindowWithoutAFolderWritesNothing) {
+  const bool rootLog = std::filesystem::exists("/log.dat");
+  const bool rootSettings = std::filesystem::exists("/tervane.ini");
+  Form1 window("");
+  EXPECT_FALSE(window.WritesAllowed());
+  EXPECT_EQ("Не удалось найти папку программы: файлы не читаются и не записываются",
+            window.StatusText());
+  window.close();
+  EXPECT_EQ(rootLog, std::filesystem::exists("/log.dat"));
+  EXPECT_EQ(rootSettings, std::filesystem::exists("/tervane.ini"));
+  EXPECT_TRUE(window.State().SettingsPath.empty());
+  EXPECT_EQ(0, window.findChild<QListWidget*>(QStringLiteral("File1"))->count());
+}
+
+TEST_F(WindowTest, SettingsFileThatIsNoFileStartsTheWindowWithDefaults) {
+  const struct {
+    const char* situation;
+    bool fifo;
+  } cases[] = {{"FIFO", true}, {"link to /dev/zero", false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(folder_.File("tervane.ini"));
+    if (c.fifo) {
+      ASSERT_EQ(0, ::mkfifo(folder_.File("tervane.ini").c_str(), 0600));
+    } else {
+      std::filesystem::create_symlink("/dev/zero", folder_.File("tervane.ini"));
+    }
+    Form1& window = Start();
+    EXPECT_EQ("100", Text("txtd")) << c.situation;
+    EXPECT_EQ(0u, window.StatusText().find("Не удалось прочитать файл tervane.ini: "))
+        << window.StatusText();
+    window.close();
+    EXPECT_FALSE(std::filesystem::is_regular_file(folder_.File("tervane.ini"))) << c.situation;
+  }
+}
+
+TEST_F(WindowTest, ClosingKeepsThePermissionBitsOfTheSettingsFile) {
+  folder_.Write("tervane.ini", "[Par]\r\nMaxDist=5\r\n");
+  ASSERT_EQ(0, ::chmod(folder_.File("tervane.ini").c_str(), 0600));
+  Form1& window = Start();
+  window.close();
+  EXPECT_EQ("[Par]\r\nMaxDist= 5\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= 0\r\n",
+            folder_.Read("tervane.ini"));
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(folder_.File("tervane.ini")).permissions());
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // byte.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,29 @@ bool FileExists(const std::string& path);
 // A Russian description of a system error number, for the status box.
 std::string SystemErrorText(int errorNumber);
 
-// Writes a file whole or not at all: the bytes go to a temporary file beside the target
-// ("<target>.tmp"), which is synced and renamed over the target by Commit. A writer destroyed
-// without a successful Commit removes its temporary file and leaves the target as it was.
+// Why something that is not a regular file cannot be used as one, by its kind ("это папка, а не
+// файл", "это канал, а не файл", "это устройство, а не файл", ...); `mode` is a stat st_mode.
+std::string NotARegularFileText(mode_t mode);
+
+// Writes a file whole or not at all. The bytes go to a new temporary file in the target's folder,
+// created exclusively under a fresh unpredictable name (never an existing path, never through a
+// link); Commit syncs it, renames it over the target and syncs the folder, so that after a
+// failure or a power cut the target is either the old file or the new one, byte for byte. A
+// replaced file's permission bits go over to the new one. A writer destroyed without a successful
+// Commit removes its temporary file and leaves the target as it was. Only a regular file (or
+// nothing) is ever replaced: a folder, a FIFO, a device or a socket at the target's name is left
+// alone and named in the error.
 class FileWriter {
  public:
-  explicit FileWriter(std::string targetPath, FileLayer& files = SystemFileLayer());
+  // What happens when the target's name is a symbolic link.
+  enum class Links {
+    kReplace,  // the link is replaced by the new file, which stays in the link's folder
+    kFollow,   // the file the link leads to gets the new content, in its own folder: a link
+               // the user made to a shared file keeps working
+  };
+
+  explicit FileWriter(std::string targetPath, FileLayer& files = SystemFileLayer(),
+                      Links links = Links::kReplace);
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -42,16 +60,31 @@ class FileWriter {
   // Writeback is started after every this many bytes.
   static constexpr std::int64_t kWritebackChunk = std::int64_t{8} << 20;
 
-  bool Fail(int errorNumber);
+  bool ResolveTarget();
+  bool CheckTarget();
+  bool CreateTemporary();
+  bool Fail(std::string error);
+  bool FailErrno(int errorNumber) { return Fail(SystemErrorText(errorNumber)); }
   void StartWriteback();
+  void CloseFolder();
 
-  std::string targetPath_;
-  std::string tempPath_;
+  std::string targetPath_;  // as the caller named it; the file layer sees this path
   FileLayer* files_;
-  int descriptor_ = -1;
+  Links links_;
+  std::string folderPath_;  // the folder the file is written in, ending with "/"
+  std::string name_;        // the file's name in that folder
+  std::string tempName_;
+  int folder_ = -1;      // descriptor of the folder
+  int descriptor_ = -1;  // the temporary file
+  bool replacing_ = false;
+  mode_t replacedMode_ = 0;
   std::int64_t written_ = 0;
   std::int64_t writebackFrom_ = 0;  // where the bytes not yet sent towards the disk begin
   std::string error_;
 };
+
+// Waits until the files that commits replaced are let go (see file_access.cpp); for tests and the
+// benchmark, which want the disk quiet before they measure.
+void WaitForReplacedFilesLetGo();
 
 }  // namespace velmora

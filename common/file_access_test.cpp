@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/log_file.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -29,7 +32,7 @@ TEST(FileWriterTest, CommitReplacesTheTarget) {
   EXPECT_EQ(kOld, folder.Read("conv.dat"));  // nothing changes before the commit
   ASSERT_TRUE(writer.Commit());
   EXPECT_EQ(kNew, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 }
 
 TEST(FileWriterTest, CommitCreatesAMissingTarget) {
@@ -48,10 +51,10 @@ TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
     FileWriter writer(folder.File("conv.dat"));
     ASSERT_TRUE(writer.Open());
     ASSERT_TRUE(writer.Write(kNew));
-    EXPECT_TRUE(folder.Exists("conv.dat.tmp"));
+    EXPECT_TRUE(TemporaryFileLeft(folder.File("conv.dat")));
   }  // destroyed without a commit
   EXPECT_EQ(kOld, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 
   FileWriter writer(folder.File("conv.dat"));
   ASSERT_TRUE(writer.Open());
@@ -59,7 +62,7 @@ TEST(FileWriterTest, DiscardedWriterLeavesTheOldFile) {
   writer.Discard();
   EXPECT_FALSE(writer.Commit());
   EXPECT_EQ(kOld, folder.Read("conv.dat"));
-  EXPECT_FALSE(folder.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 }
 
 TEST(FileWriterTest, FullDiskLeavesTheOldFile) {
@@ -77,7 +80,7 @@ TEST(FileWriterTest, FullDiskLeavesTheOldFile) {
     EXPECT_EQ("нет места на диске", writer.Error()) << failAt;
     EXPECT_FALSE(writer.Write("more")) << failAt;  // a failed writer takes nothing more
     EXPECT_EQ(kOld, folder.Read("conv.dat")) << failAt;
-    EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << failAt;
+    EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << failAt;
   }
 }
 
@@ -147,6 +150,42 @@ TEST(LogFileTest, OpenInAMissingFolderFails) {
   EXPECT_EQ("файл или папка не найдены", log.Error());
   EXPECT_FALSE(log.IsOpen());
   EXPECT_FALSE(log.WriteLine("line"));
+}
+
+TEST(FileWriterTest, TemporaryNamesAreFreshAndBesideTheTarget) {
+  std::vector<std::string> names;
+  names.reserve(50);
+  for (int i = 0; i < 50; ++i) names.push_back(SystemFileLayer().TemporaryName("conv.dat"));
+  for (const std::string& name : names) {
+    ASSERT_EQ(std::string::npos, name.find('/')) << name;
+    EXPECT_EQ(0u, name.find("conv.dat.")) << name;
+    EXPECT_EQ(std::string("conv.dat.").size() + 12 + 4, name.size()) << name;
+    EXPECT_EQ(name.size() - 4, name.rfind(".tmp")) << name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+}
+
+// The replaced file is held across the rename and let go afterwards by the helper; once it has,
+// the process holds no descriptor more than before.
+TEST(FileWriterTest, ReplacedFileIsLetGoAfterTheCommit) {
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  TempFolder folder;
+  folder.Write("conv.dat", kOld);
+  WaitForReplacedFilesLetGo();
+  const auto before = openDescriptors();
+  for (int i = 0; i < 3; ++i) {
+    FileWriter writer(folder.File("conv.dat"));
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Write(kNew));
+    ASSERT_TRUE(writer.Commit());
+  }
+  WaitForReplacedFilesLetGo();
+  EXPECT_EQ(before, openDescriptors());
+  EXPECT_EQ(kNew, folder.Read("conv.dat"));
 }
 
 }  // namespace

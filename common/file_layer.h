@@ -1,6 +1,7 @@
-// The file layer: the two operations through which every file the program writes reaches the
-// disk. The system's own layer serves unless a caller hands in another; the tests hand in one
-// that fails as a full disk would, so that no fault hook lives in the program itself.
+// The file layer: the operations through which every file the program writes reaches the disk,
+// and the choice of the names its temporary files get. The system's own layer serves unless a
+// caller hands in another; the tests hand in one that fails as a full disk would, or one whose
+// temporary names they know in advance, so that no fault hook lives in the program itself.
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -23,6 +25,11 @@ class FileLayer {
 
   // Puts the data written to `descriptor` on the disk. As ::fdatasync: 0, or -1 with errno set.
   virtual int Sync(const std::string& targetPath, int descriptor);
+
+  // A fresh name for a temporary file beside the file named `targetName` (a name, no folder):
+  // the target's name, a dot, twelve random letters and digits, and ".tmp". The letters come
+  // from the system's random source, so that nobody can plant something at the name beforehand.
+  virtual std::string TemporaryName(std::string_view targetName);
 };
 
 // The layer of the system calls themselves.

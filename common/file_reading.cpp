@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 24;
 
-// What a file that is not a regular one is, for the status box.
-std::string NotARegularFile(mode_t mode) {
-  if (S_ISDIR(mode)) return SystemErrorText(EISDIR);
-  if (S_ISFIFO(mode)) return "это канал, а не файл";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство, а не файл";
-  if (S_ISSOCK(mode)) return "это сокет, а не файл";
-  return "это не обычный файл";
-}
-
 }  // namespace
 
 int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& error) {
@@ -43,7 +34,7 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& e
     return -1;
   }
   if (!S_ISREG(status.st_mode)) {
-    error = NotARegularFile(status.st_mode);
+    error = NotARegularFileText(status.st_mode);
     ::close(descriptor);
     return -1;
   }

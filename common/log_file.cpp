@@ -34,6 +34,12 @@ bool LogFile::WriteLine(std::string_view line) {
   return true;
 }
 
+bool LogFile::WriteWholeLines(std::string_view lines) {
+  if (descriptor_ < 0) return false;
+  pending_.append(lines);
+  return true;
+}
+
 bool LogFile::Flush() {
   if (descriptor_ < 0) return false;
   std::string bytes;

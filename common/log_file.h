@@ -34,6 +34,10 @@ class LogFile {
   // false when the log is not open.
   bool WriteLine(std::string_view line);
 
+  // Adds text made of whole lines, each already ending in a carriage return and a line feed, to
+  // the lines waiting for Flush. Gives false when the log is not open.
+  bool WriteWholeLines(std::string_view lines);
+
   // Writes the waiting lines at the end of the file, in one go. Gives false, with the reason in
   // Error(), when they could not all be written; the lines are dropped either way.
   bool Flush();

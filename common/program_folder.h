@@ -9,6 +9,11 @@
 
 namespace velmora {
 
+// The folder of the running executable, byte for byte whatever its encoding, ending with "/"; empty
+// when it cannot be found (the caller then writes nothing: there is no other folder to fall
+// back to).
+std::string ExecutableFolderPath();
+
 class ProgramFolder {
  public:
   // Not explicit: a folder is named by its path, and most callers have nothing else to say.

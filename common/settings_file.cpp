@@ -5,11 +5,15 @@
 // only the value of its key (or adds the key, or the section) and keeps every other byte.
 #include "common/settings_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <vector>
 
 #include "common/file_access.h"
+#include "common/file_reading.h"
 
 namespace velmora {
 
@@ -18,6 +22,8 @@ namespace {
 // What a value read may hold at most: the platform's buffer of 255 characters less its zero.
 constexpr std::size_t kMaxValueLength = 254;
 constexpr std::string_view kNewLine = "\r\n";
+// A settings file holds a few short lines; anything far larger is not one, and is not read whole.
+constexpr std::uint64_t kLargestSettingsFile = std::uint64_t{1} << 20;
 
 // One line of the file: its text [begin, contentEnd) and its line end [contentEnd, end), which
 // is "\r\n", "\n" or, for a last line without one, empty.
@@ -115,79 +121,123 @@ KeyPlace FindKey(const std::string& bytes, const std::vector<Line>& lines, std::
   return place;
 }
 
-std::string_view CutValue(std::string_view value) { return value.substr(0, kMaxValueLength); }
-
-enum class ReadResult { kRead, kMissing, kFailed };
-
-// The whole file, every byte of it; a missing file is told apart from one that cannot be read.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
-  char chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? ReadResult::kFailed : ReadResult::kRead;
+// A link whose file is gone is a settings file that cannot be read, not a missing one: writing
+// through it would recreate a file outside the folder.
+bool IsDanglingLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
+
+std::string_view CutValue(std::string_view value) { return value.substr(0, kMaxValueLength); }
 
 }  // namespace
 
-std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                        std::string_view defaultText) {
-  std::string bytes;
-  if (ReadWholeFile(filePath, bytes) != ReadResult::kRead) {
-    return std::string(CutValue(defaultText));
+SettingsRead ReadSettingsText(const std::string& filePath, std::string& text, std::string& error) {
+  text.clear();
+  std::uint64_t size = 0;
+  const int descriptor = OpenRegularFile(filePath, size, error);
+  if (descriptor < 0) {
+    if (!FileExists(filePath) && !IsDanglingLink(filePath)) return SettingsRead::kMissing;
+    return SettingsRead::kFailed;
   }
-  const std::vector<Line> lines = SplitLines(bytes);
-  const KeyPlace place = FindKey(bytes, lines, section, key);
+  // Never more than the size the file had when opened: a file that grows meanwhile is not
+  // followed.
+  const bool fits = size <= kLargestSettingsFile;
+  if (fits) text.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (fits && got < text.size()) {
+    const ssize_t count = ::read(descriptor, text.data() + got, text.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = SystemErrorText(errno);
+      ::close(descriptor);
+      text.clear();
+      return SettingsRead::kFailed;
+    }
+    if (count == 0) break;  // cut short meanwhile: what there is is taken
+    got += static_cast<std::size_t>(count);
+  }
+  ::close(descriptor);
+  if (!fits) {
+    error = "файл слишком велик для файла настроек";
+    return SettingsRead::kFailed;
+  }
+  text.resize(got);
+  return SettingsRead::kRead;
+}
+
+std::string SettingValue(const std::string& text, std::string_view section, std::string_view key,
+                         std::string_view defaultText) {
+  const std::vector<Line> lines = SplitLines(text);
+  const KeyPlace place = FindKey(text, lines, section, key);
   if (!place.keyFound) return std::string(CutValue(defaultText));
   const Line& line = lines[place.keyLine];
   const std::size_t valueBegin = line.begin + place.separator + 1;
-  return std::string(
-      CutValue(std::string_view(bytes).substr(valueBegin, line.contentEnd - valueBegin)));
+  const std::string_view whole = text;
+  return std::string(CutValue(whole.substr(valueBegin, line.contentEnd - valueBegin)));
 }
 
-bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                  std::string_view value, FileLayer& files) {
+std::string WithSetting(const std::string& text, std::string_view section, std::string_view key,
+                        std::string_view value) {
   std::string oneLineValue(value);
   for (char& c : oneLineValue) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  std::string bytes;
-  const ReadResult read = ReadWholeFile(filePath, bytes);
-  // A file that exists but cannot be read is never replaced by one made from nothing.
-  if (read == ReadResult::kFailed) return false;
-
-  const std::vector<Line> lines = SplitLines(bytes);
-  const KeyPlace place = FindKey(bytes, lines, section, key);
+  const std::vector<Line> lines = SplitLines(text);
+  const KeyPlace place = FindKey(text, lines, section, key);
   std::string updated;
   if (place.keyFound) {
     const Line& line = lines[place.keyLine];
     const std::size_t valueBegin = line.begin + place.separator + 1;
-    updated.append(bytes, 0, valueBegin).append(oneLineValue).append(bytes, line.contentEnd);
-  } else {
-    std::size_t insertAt = bytes.size();
-    std::string addition;
-    if (place.sectionFound) {
-      insertAt = lines[place.lastLineOfKeys].end;
-    } else {
-      addition.append("[").append(section).append("]").append(kNewLine);
-    }
-    addition.append(key).append("=").append(oneLineValue).append(kNewLine);
-    updated.append(bytes, 0, insertAt);
-    // A last line without a line end gets one, so that the new line starts a line of its own;
-    // a last line ending in a lone carriage return needs only the line feed after it.
-    if (!updated.empty() && updated.back() != '\n') {
-      updated.append(updated.back() == '\r' ? std::string_view("\n") : kNewLine);
-    }
-    updated.append(addition).append(bytes, insertAt);
+    updated.append(text, 0, valueBegin).append(oneLineValue).append(text, line.contentEnd);
+    return updated;
   }
-  if (read == ReadResult::kRead && updated == bytes) return true;
+  std::size_t insertAt = text.size();
+  std::string addition;
+  if (place.sectionFound) {
+    insertAt = lines[place.lastLineOfKeys].end;
+  } else {
+    addition.append("[").append(section).append("]").append(kNewLine);
+  }
+  addition.append(key).append("=").append(oneLineValue).append(kNewLine);
+  updated.append(text, 0, insertAt);
+  // A last line without a line end gets one, so that the new line starts a line of its own;
+  // a last line ending in a lone carriage return needs only the line feed after it.
+  if (!updated.empty() && updated.back() != '\n') {
+    updated.append(updated.back() == '\r' ? std::string_view("\n") : kNewLine);
+  }
+  updated.append(addition).append(text, insertAt);
+  return updated;
+}
 
-  FileWriter writer(filePath, files);
-  return writer.Open() && writer.Write(updated) && writer.Commit();
+bool WriteSettingsText(const std::string& filePath, std::string_view text, FileLayer& files,
+                       std::string* error) {
+  FileWriter writer(filePath, files, FileWriter::Links::kFollow);
+  const bool written = writer.Open() && writer.Write(text) && writer.Commit();
+  if (!written && error != nullptr) *error = writer.Error();
+  return written;
+}
+
+std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
+                        std::string_view defaultText) {
+  std::string text;
+  std::string error;
+  if (ReadSettingsText(filePath, text, error) != SettingsRead::kRead) {
+    return std::string(CutValue(defaultText));
+  }
+  return SettingValue(text, section, key, defaultText);
+}
+
+bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
+                  std::string_view value, FileLayer& files) {
+  std::string bytes;
+  std::string error;
+  const SettingsRead read = ReadSettingsText(filePath, bytes, error);
+  // A file that exists but cannot be read is never replaced by one made from nothing.
+  if (read == SettingsRead::kFailed) return false;
+  const std::string updated = WithSetting(bytes, section, key, value);
+  if (read == SettingsRead::kRead && updated == bytes) return true;
+  return WriteSettingsText(filePath, updated, files);
 }
 
 }  // namespace velmora

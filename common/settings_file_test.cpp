@@ -10,6 +10,7 @@
 #include "common/file_access.h"
 #include "common/number_text.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -32,7 +33,7 @@ TEST(SettingsFileTest, FirstStartWritesTheFourKeysIntoANewFile) {
   EXPECT_EQ("[Par]\r\nMaxDist= 100\r\nStepInt= 1\r\nLongitude= 0\r\nLatitude= 0\r\n",
             folder.Read(kFileName));
   EXPECT_EQ(" 100", ReadSetting(path, "Par", "MaxDist", "100"));
-  EXPECT_FALSE(folder.Exists(std::string(kFileName) + ".tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File(kFileName)));
 }
 
 TEST(SettingsFileTest, ReadsTheValueOfTheKeyInItsSection) {
@@ -136,7 +137,7 @@ TEST(SettingsFileTest, FailedWriteLeavesTheOldFile) {
     FullDiskFileLayer fullDisk(kFileName, failAt);
     EXPECT_FALSE(WriteSetting(path, "Par", "MaxDist", " 2", fullDisk)) << failAt;
     EXPECT_EQ(before, folder.Read(kFileName)) << failAt;
-    EXPECT_FALSE(folder.Exists(std::string(kFileName) + ".tmp")) << failAt;
+    EXPECT_FALSE(TemporaryFileLeft(folder.File(kFileName))) << failAt;
   }
 }
 

@@ -1,7 +1,9 @@
 // KML pass file: resamples the chosen pass, writes its instants as labelled points of a KML
 // file in the program folder, logs one line per instant and reports the point nearest to the
-// station. The file and the log lines are built whole first; the file is committed, and only
-// then do the log lines go out, so a failed export leaves both as they were.
+// station. The KML text streams to the file's temporary as it is made, and the log lines are
+// held aside; only once the file is committed do the log lines go out, so a failed export leaves
+// both as they were. An export of more instants than a limit is refused before anything is
+// written.
 #include "export/kml_export.h"
 
 #include <new>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "common/file_access.h"
+#include "common/log_spool.h"
 #include "common/number_text.h"
 #include "export/least_squares.h"
 #include "export/pass_resampling.h"
@@ -37,6 +40,13 @@ constexpr std::string_view kCreatedWord =
     "c"
     "оздан";
 constexpr std::string_view kKmlNamespace = "http://earth.google.com/kml/2.1";
+
+// The most instants an export writes: 20 seconds at a step of 0.0001 s, a KML file of some
+// 40 MB. A smaller step is a slip of the keyboard that would fill the disk.
+constexpr std::int64_t kMostExportInstants = 200001;
+constexpr const char* kSmallestStepText = "0.0001";
+// The KML text goes to its file in pieces of about this size.
+constexpr std::size_t kKmlPieceBytes = std::size_t{256} << 10;
 
 std::string Two(int value) { return FormatNumber(value, "00"); }
 
@@ -102,23 +112,41 @@ std::string LogLine(const std::string& label, double lon, double lat, double che
   return line;
 }
 
-// What one export produces before anything is written.
-struct PassExport {
-  std::string kml;
-  std::vector<std::string> logLines;
+// What an export reports once its file is written.
+struct Nearest {
   double smallestAngle = kStartingSmallestAngle;  // degrees
-  std::string nearestLabel;
+  std::string label;
 };
 
-PassExport BuildPassExport(const TrackTable& track, std::int32_t closestIndex,
-                           const AppSettings& settings) {
+// The KML text on its way to the file's temporary: built a piece at a time, never whole.
+class KmlStream {
+ public:
+  explicit KmlStream(FileWriter& writer) : writer_(writer) { text_.reserve(kKmlPieceBytes * 2); }
+  std::string& Text() { return text_; }
+  // Gives false when the file cannot be written.
+  bool PassOn(bool last) {
+    if (!last && text_.size() < kKmlPieceBytes) return true;
+    const bool written = writer_.Write(text_);
+    text_.clear();
+    return written;
+  }
+
+ private:
+  FileWriter& writer_;
+  std::string text_;
+};
+
+// Streams the pass into the writer and its log lines into the spool; gives false when the file
+// could not be written.
+bool StreamPass(const TrackTable& track, std::int32_t closestIndex, const AppSettings& settings,
+                const PassFits& fits, std::int32_t intervals, FileWriter& writer,
+                LogSpool& logLines, Nearest& nearest) {
   const TrackPoint& closest = track.Point(closestIndex);
-  const std::vector<ResampledPoint> instants = ResamplePass(track, closestIndex, settings.StepInt);
-  PassExport result;
-  result.kml = KmlHeader(closest);
-  result.kml.reserve(result.kml.size() + instants.size() * 200 + 32);
-  result.logLines.reserve(instants.size());
-  for (const ResampledPoint& instant : instants) {
+  KmlStream kml(writer);
+  kml.Text() = KmlHeader(closest);
+  const std::int64_t last = settings.StepInt < 0 ? -1 : intervals;
+  for (std::int64_t k = 0; k <= last; ++k) {
+    const ResampledPoint instant = ResampledInstant(fits, k, settings.StepInt);
     const double observerAngle =
         AngularDistance(instant.lon, instant.lat, settings.Longitude, settings.Latitude);
     const double checkAngle =
@@ -127,39 +155,16 @@ PassExport BuildPassExport(const TrackTable& track, std::int32_t closestIndex,
     CalendarFromMjd(instant.time, closest.Year, time);
     std::string label = PointLabel(time);
     // Strict: of equally near instants the first is named.
-    if (observerAngle < result.smallestAngle) {
-      result.smallestAngle = observerAngle;
-      result.nearestLabel = label;
+    if (observerAngle < nearest.smallestAngle) {
+      nearest.smallestAngle = observerAngle;
+      nearest.label = label;
     }
-    result.logLines.push_back(LogLine(label, instant.lon, instant.lat, checkAngle));
-    AppendPlacemark(result.kml, label, instant.lon, instant.lat);
+    logLines.AddLine(LogLine(label, instant.lon, instant.lat, checkAngle));
+    AppendPlacemark(kml.Text(), label, instant.lon, instant.lat);
+    if (!kml.PassOn(false)) return false;
   }
-  AppendKmlEnd(result.kml);
-  return result;
-}
-
-// Writes the file whole, or reports why not and leaves the old file in place.
-bool CommitKml(const ProgramFolder& folder, const std::string& name, const std::string& kml,
-               JobHost& host) {
-  FileWriter writer(folder.File(name), folder.Files());
-  if (!writer.Open()) {
-    host.ShowStatus("Не удалось создать файл " + name + ": " + writer.Error(), true);
-    return false;
-  }
-  if (!writer.Write(kml) || !writer.Commit()) {
-    host.ShowStatus("Не удалось записать файл " + name + ": " + writer.Error(), true);
-    return false;
-  }
-  return true;
-}
-
-// Gives false when a line or the flush failed; the export goes on regardless.
-bool WriteLogLines(const std::vector<std::string>& lines, LogFile& log) {
-  if (lines.empty()) return true;
-  for (const std::string& line : lines) {
-    if (!log.WriteLine(line)) return false;
-  }
-  return log.Flush();
+  AppendKmlEnd(kml.Text());
+  return kml.PassOn(true);
 }
 
 }  // namespace
@@ -189,30 +194,54 @@ void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSett
     return;
   }
 
-  PassExport pass;
-  try {
-    pass = BuildPassExport(track, closestIndex, settings);
-  } catch (const SolverArithmeticError&) {
-    host.ShowStatus("Прохождение не удаётся аппроксимировать: файл " + name + " не записан", true);
-    return;
-  } catch (const std::bad_alloc&) {
-    host.ShowStatus("Не хватает памяти для шага интерполяции: файл " + name + " не записан", true);
+  if (!negativeStep && std::int64_t{intervals} + 1 > kMostExportInstants) {
+    host.ShowStatus("Шаг интерполяции слишком мал: наименьший шаг " +
+                        std::string(kSmallestStepText) + " сек, файл " + name + " не записан",
+                    true);
     return;
   }
 
-  if (!CommitKml(folder, name, pass.kml, host)) return;
-  const bool logged = WriteLogLines(pass.logLines, log);
+  PassFits fits;
+  try {
+    fits = FitPass(track, closestIndex);
+  } catch (const SolverArithmeticError&) {
+    host.ShowStatus("Прохождение не удаётся аппроксимировать: файл " + name + " не записан", true);
+    return;
+  }
+
+  Nearest nearest;
+  LogSpool logLines(folder.Path());
+  {
+    FileWriter writer(folder.File(name), folder.Files());
+    if (!writer.Open()) {
+      host.ShowStatus("Не удалось создать файл " + name + ": " + writer.Error(), true);
+      return;
+    }
+    try {
+      if (!StreamPass(track, closestIndex, settings, fits, intervals, writer, logLines, nearest) ||
+          !writer.Commit()) {
+        host.ShowStatus("Не удалось записать файл " + name + ": " + writer.Error(), true);
+        return;
+      }
+    } catch (const std::bad_alloc&) {
+      host.ShowStatus("Не хватает памяти для шага интерполяции: файл " + name + " не записан",
+                      true);
+      return;
+    }
+  }
+  const bool logged = logLines.AppendTo(log);
 
   host.ShowStatus("Файл " + name + " " + std::string(kCreatedWord), true);
   if (negativeStep) {
     host.ShowStatus("Шаг интерполяции отрицательный: точек нет", false);
   } else {
-    host.ShowStatus("Ближайшая точка " + pass.nearestLabel, false);
-    host.ShowStatus("Расст= " + FormatNumber(DegreesToKm(pass.smallestAngle), "0.000") + " км",
+    host.ShowStatus("Ближайшая точка " + nearest.label, false);
+    host.ShowStatus("Расст= " + FormatNumber(DegreesToKm(nearest.smallestAngle), "0.000") + " км",
                     false);
   }
   if (!logged) {
-    const std::string reason = log.Error().empty() ? "" : ": " + log.Error();
+    const std::string& error = logLines.Error().empty() ? log.Error() : logLines.Error();
+    const std::string reason = error.empty() ? "" : ": " + error;
     host.ShowStatus("Строки прохождения не записаны в log.dat" + reason, false);
   }
 }

@@ -122,7 +122,8 @@ TEST(SolveLeastSquaresTest, KnownSystems) {
         EXPECT_NEAR(c.expected[i], solution[i], c.tolerance) << c.name << " x(" << i + 1 << ")";
       }
     }
-    EXPECT_TRUE(SameValues(Augmented(c.a, c.b), augmented)) << c.name << ": " << Describe(augmented);
+    EXPECT_TRUE(SameValues(Augmented(c.a, c.b), augmented))
+        << c.name << ": " << Describe(augmented);
   }
 }
 

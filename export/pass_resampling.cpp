@@ -115,6 +115,27 @@ bool ResampleIntervalCount(double stepSeconds, std::int32_t& count) {
   return true;
 }
 
+PassFits FitPass(const TrackTable& track, std::int32_t closestIndex) {
+  PassFits fits;
+  fits.positions = FitTrackParabolas(track, closestIndex - 1, 3);
+  fits.check = FitTrackParabolas(track, closestIndex - 1, 4);
+  return fits;
+}
+
+ResampledPoint ResampledInstant(const PassFits& fits, std::int64_t k, double stepSeconds) {
+  const TrackFit& positions = fits.positions;
+  const TrackFit& check = fits.check;
+  ResampledPoint point;
+  // The first instant is the start itself, even for an infinite step.
+  point.offset = k == 0 ? 0.0 : static_cast<double>(k) * stepSeconds;
+  point.time = positions.startTime + point.offset / kSecondsPerDay;
+  point.lon = Evaluate(positions.lonA, positions.lonB, positions.lonC, point.offset);
+  point.lat = Evaluate(positions.latA, positions.latB, positions.latC, point.offset);
+  point.checkLon = Evaluate(check.lonA, check.lonB, check.lonC, point.offset);
+  point.checkLat = Evaluate(check.latA, check.latB, check.latC, point.offset);
+  return point;
+}
+
 std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
                                          double stepSeconds) {
   std::vector<ResampledPoint> points;
@@ -124,19 +145,10 @@ std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t c
     throw std::invalid_argument("resampling step " + std::to_string(stepSeconds) +
                                 " s gives more instants than can be counted");
   }
-  const TrackFit positions = FitTrackParabolas(track, closestIndex - 1, 3);
-  const TrackFit check = FitTrackParabolas(track, closestIndex - 1, 4);
+  const PassFits fits = FitPass(track, closestIndex);
   points.reserve(static_cast<std::size_t>(intervals) + 1);
   for (std::int64_t k = 0; k <= intervals; ++k) {
-    ResampledPoint point;
-    // The first instant is the start itself, even for an infinite step.
-    point.offset = k == 0 ? 0.0 : static_cast<double>(k) * stepSeconds;
-    point.time = positions.startTime + point.offset / kSecondsPerDay;
-    point.lon = Evaluate(positions.lonA, positions.lonB, positions.lonC, point.offset);
-    point.lat = Evaluate(positions.latA, positions.latB, positions.latC, point.offset);
-    point.checkLon = Evaluate(check.lonA, check.lonB, check.lonC, point.offset);
-    point.checkLat = Evaluate(check.latA, check.latB, check.latC, point.offset);
-    points.push_back(point);
+    points.push_back(ResampledInstant(fits, k, stepSeconds));
   }
   return points;
 }

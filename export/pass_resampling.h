@@ -25,6 +25,12 @@ struct ResampledPoint {
   double checkLon = 0, checkLat = 0;  // fit of four points (degrees)
 };
 
+// The two fits of a pass: of three points for the positions, of four for their check.
+struct PassFits {
+  TrackFit positions;
+  TrackFit check;
+};
+
 // Fits the points firstIndex to firstIndex + pointCount - 1 (pointCount 3 or 4) of the track.
 TrackFit FitTrackParabolas(const TrackTable& track, std::int32_t firstIndex, int pointCount);
 
@@ -32,6 +38,14 @@ TrackFit FitTrackParabolas(const TrackTable& track, std::int32_t firstIndex, int
 // Points closestIndex - 1 to closestIndex + 2 must exist. A negative step gives none.
 std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
                                          double stepSeconds);
+
+// The fits of the pass whose closest point is `closestIndex` (points closestIndex - 1 to
+// closestIndex + 2 must exist). Throws SolverArithmeticError when a fit cannot be solved.
+PassFits FitPass(const TrackTable& track, std::int32_t closestIndex);
+
+// The instant k (0 to the interval count) of a pass at `stepSeconds`, computed exactly as
+// ResamplePass computes it, so that a pass can be resampled one instant at a time.
+ResampledPoint ResampledInstant(const PassFits& fits, std::int64_t k, double stepSeconds);
 
 // How many intervals of the step the 20 seconds hold: 20 / step rounded down. Gives false when
 // that count does not fit a 32-bit integer.

@@ -22,6 +22,7 @@ namespace fuzz {
 
 using ::velmora::HasCyrillic;
 using ::velmora::SomethingAt;
+using ::velmora::TemporaryFileLeft;
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* condition,
                               const std::string& detail) {

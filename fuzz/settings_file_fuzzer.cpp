@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string report = "key " + key + " value " + fuzz::Quoted(value) + "\nfile " +
                              fuzz::Quoted(previous) + "\nbecame " + fuzz::Quoted(after);
   FUZZ_CHECK(written, report);
-  FUZZ_CHECK(!fuzz::SomethingAt(path + ".tmp"), report);
+  FUZZ_CHECK(!fuzz::TemporaryFileLeft(path), report);
 
   const std::string line = OneLine(value);
   const std::string readBack = ReadSetting(path, kSection, key, kDefault);

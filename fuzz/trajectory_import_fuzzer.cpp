@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string report =
       "source " + fuzz::Quoted(source) + "\nstatus " + fuzz::Quoted(host.statusText);
 
-  FUZZ_CHECK(!fuzz::SomethingAt(trackPath + ".tmp"), "temporary file left behind\n" + report);
+  FUZZ_CHECK(!fuzz::TemporaryFileLeft(trackPath), "temporary file left behind\n" + report);
   FUZZ_CHECK(!host.messages.empty() && host.messages.front().replace &&
                  host.messages.front().text == "Чтение файла " + sourcePath,
              "the import opens with its reading message\n" + report);

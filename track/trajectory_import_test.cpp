@@ -12,6 +12,7 @@
 
 #include "common/file_access.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
@@ -84,7 +85,7 @@ TEST_F(TrajectoryImportTest, TenSecondTrackIsWrittenInColumns) {
       "170.1366      -59.9884      -1.125\r\n",
       folder_.Read("conv.dat"));
   EXPECT_EQ(WrittenLines(3), host_.StatusLines());
-  EXPECT_FALSE(folder_.Exists("conv.dat.tmp"));
+  EXPECT_FALSE(TemporaryFileLeft(folder_.File("conv.dat")));
 }
 
 TEST_F(TrajectoryImportTest, RecordFieldsAreCutAtTheirOffsets) {
@@ -345,7 +346,7 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     ConvertTrajectory(path, ProgramFolder(folder.Path(), disk), host);
     EXPECT_EQ(status, host.StatusLines()) << c.name;
     EXPECT_EQ(previous, folder.Read("conv.dat")) << c.name;
-    EXPECT_FALSE(folder.Exists("conv.dat.tmp")) << c.name;
+    EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << c.name;
   }
 }
 

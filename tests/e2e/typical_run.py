@@ -13,6 +13,12 @@ lands while the buttons are disabled for a running job.
 The files are then read back: conv.dat against the source records, the KML file (also through
 GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.ini.
 
+Then two windows run in the same folder: the first exports a pass of 201 points, timed from the
+release of the mouse button to the KML file in place (printed, never asserted); a second window
+started beside it must write nothing (log.dat, conv.dat and tervane.ini stay as they are), and
+the first works on. Last, the program copied into a folder whose name is KOI8-R converts a
+track of a KOI8-R name there and writes nothing anywhere else.
+
 Needs Xvfb, xdotool and ogrinfo; --screenshot needs ImageMagick's import. Standard library only.
 Exits 0 when every check passes, 1 with the failed check on standard error otherwise.
 """
@@ -118,6 +124,15 @@ class XDisplay:
         self._x.XSendEvent(self._display, window, 0, 0, padded)
         self._x.XFlush(self._display)
 
+    def release_button(self):
+        """Lets the first mouse button go at once, through the XTEST extension: no helper
+        program starts in between, so the time a job takes is not hidden by a process start."""
+        xtest = ctypes.CDLL("libXtst.so.6")
+        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                               ctypes.c_ulong]
+        xtest.XTestFakeButtonEvent(self._display, 1, 0, 0)
+        self._x.XFlush(self._display)
+
     def disconnect(self):
         if self._display:
             self._x.XCloseDisplay(self._display)
@@ -176,8 +191,11 @@ def xdotool(display, *arguments):
     return result.stdout if result.returncode == 0 else None
 
 
-def find_window(display, program):
-    found = wait_for(lambda: xdotool(display, "search", "--onlyvisible", "--name",
+def find_window(display, program, of_this_program=False):
+    """The program's window and the origin of its client area. With `of_this_program`, only
+    the windows of this process are looked at (another program's window may be showing)."""
+    own = ["--all", "--pid", str(program.pid)] if of_this_program else []
+    found = wait_for(lambda: xdotool(display, "search", "--onlyvisible", *own, "--name",
                                      WINDOW_CAPTION_WORD),
                      "the window to show", program=program)
     windows = found.split()
@@ -510,6 +528,171 @@ def run(arguments, root):
                     "MaxDist": f" {max_dist}", "StepInt": " 1"})
     print(f"typical run: {len(records)} records, station {lat} {lon}, "
           f"pass {labels[POINTS_PER_EXPORT // 2]}, {elapsed:.1f} s")
+    two_windows_run(program_path, root, folder)
+    koi8_folder_run(program_path, root, source)
+
+
+# --- two windows in one folder, and the export as the user sees it -------------------------
+
+EXPORT_STEP_SECONDS = "0,1"  # 201 points over the 20 seconds of a pass
+POINTS_PER_TIMED_EXPORT = 201
+SECOND_WINDOW_X = 600  # beside the first window, which sits at the screen's left edge
+
+
+def file_state(path):
+    """What tells a file's version apart: its inode, size and modification time; None if none."""
+    try:
+        status = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return status.st_ino, status.st_size, status.st_mtime_ns
+
+
+def start_program(program_path, root, env, name):
+    with open(os.path.join(root, f"{name}-output.txt"), "wb") as output:
+        return subprocess.Popen([program_path], cwd=root, env=env, stdout=output,
+                                stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+
+
+def close_and_wait(display, window, program, what):
+    x = XDisplay(display)
+    x.close_window(window)
+    x.disconnect()
+    try:
+        program.wait(timeout=STEP_TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f"{what} did not end after its window was closed")
+
+
+def timed_export(display, origin, program, folder):
+    """Clicks KML and gives the milliseconds from the release of the mouse button until the KML
+    file is in place, as the user waits for it."""
+    for name in os.listdir(folder):
+        if name.endswith(".kml"):
+            os.remove(os.path.join(folder, name))
+    x, y = origin[0] + COMMAND3_CENTRE[0], origin[1] + COMMAND3_CENTRE[1]
+    # A button acts when the mouse button goes up over it: pressed first, let go on the clock.
+    check(xdotool(display, "mousemove", str(x), str(y), "mousedown", "1") is not None,
+          "xdotool could not press the mouse button on KML")
+    x_display = XDisplay(display)
+    start = time.perf_counter()
+    x_display.release_button()
+    deadline = start + STEP_TIMEOUT_SECONDS
+    while not any(n.endswith(".kml") for n in os.listdir(folder)):
+        check(time.perf_counter() < deadline and program.poll() is None,
+              "the timed export wrote no KML file")
+        time.sleep(0.0005)
+    elapsed_ms = (time.perf_counter() - start) * 1000
+    x_display.disconnect()
+    wait_until_idle(program, "the timed export to end")
+    name = next(n for n in os.listdir(folder) if n.endswith(".kml"))
+    lines = lines_with_crlf(os.path.join(folder, name), name)
+    check(lines.count("<Placemark>") == POINTS_PER_TIMED_EXPORT,
+          f"the timed export wrote {lines.count('<Placemark>')} placemarks, "
+          f"expected {POINTS_PER_TIMED_EXPORT}")
+    return elapsed_ms
+
+
+def two_windows_run(program_path, root, folder):
+    """A second window started in the folder of a running one writes nothing: it neither empties
+    log.dat nor converts nor saves tervane.ini, while the first keeps working. The first window's
+    export of 201 points is timed on the way."""
+    settings_path = os.path.join(folder, "tervane.ini")
+    settings = read_settings(settings_path).replace("StepInt= 1", f"StepInt={EXPORT_STEP_SECONDS}")
+    with open(settings_path, "wb") as file:
+        file.write(settings.encode("ascii"))
+    log_path = os.path.join(folder, "log.dat")
+    conv_path = os.path.join(folder, "conv.dat")
+    with virtual_x_server() as display:
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        first = start_program(program_path, root, env, "first")
+        second = None
+        try:
+            first_window, first_origin = find_window(display, first, of_this_program=True)
+            wait_until_idle(first, "the first window to load")
+            click(display, first_origin, COMMAND2_CENTRE)
+            wait_until_idle(first, "the first window's search to end")
+            click(display, first_origin, FIRST_PASS_LINE)
+            wait_until_idle(first, "the first window's pass choice")
+            export_ms = timed_export(display, first_origin, first, folder)
+
+            log_before, conv_before = file_state(log_path), file_state(conv_path)
+            settings_before = read_settings(settings_path)
+            check(log_before is not None and log_before[1] > 0,
+                  "log.dat holds no lines after the first window's export")
+            second = start_program(program_path, root, env, "second")
+            second_window, _ = find_window(display, second, of_this_program=True)
+            check(xdotool(display, "windowmove", str(second_window), str(SECOND_WINDOW_X), "0")
+                  is not None, "xdotool could not move the second window")
+            second_window, second_origin = find_window(display, second, of_this_program=True)
+            wait_until_idle(second, "the second window to load")
+            check(file_state(log_path) == log_before, "the second window emptied log.dat")
+            # Its commands are disabled: choosing the track and converting changes nothing.
+            click(display, second_origin, FIRST_FILE_ENTRY)
+            click(display, second_origin, COMMAND1_CENTRE)
+            wait_until_idle(second, "the second window after its clicks")
+            check(file_state(conv_path) == conv_before, "the second window rewrote conv.dat")
+            close_and_wait(display, second_window, second, "the second window")
+            check(read_settings(settings_path) == settings_before,
+                  "the second window saved tervane.ini at its close")
+            check(file_state(log_path) == log_before, "the second window touched log.dat")
+
+            # The first window works on as before.
+            click(display, first_origin, COMMAND2_CENTRE)
+            wait_until_idle(first, "the first window's second search")
+            check(file_state(conv_path) == conv_before, "the search changed conv.dat")
+            close_and_wait(display, first_window, first, "the first window")
+        finally:
+            stop(first)
+            if second is not None:
+                stop(second)
+    print(f"two windows: the second wrote nothing; export of {POINTS_PER_TIMED_EXPORT} points "
+          f"through the window: {export_ms:.1f} ms")
+
+
+# --- a folder whose name is not UTF-8 -------------------------------------------------------
+
+KOI8_FOLDER = "Станция".encode("koi8-r")  # bytes that are not valid UTF-8
+KOI8_TRACK = "Трасса.txt".encode("koi8-r")
+
+
+def koi8_folder_run(program_path, root, source):
+    """The program copied into a folder whose name is KOI8-R works in that folder, byte for byte:
+    it lists the track of a KOI8-R name, converts it there and saves its settings there, and
+    never touches the root folder."""
+    folder = os.path.join(os.fsencode(root), KOI8_FOLDER)
+    os.mkdir(folder)
+    program = os.path.join(folder, b"velmora")
+    shutil.copy2(program_path, program)
+    shutil.copy(source, os.path.join(folder, KOI8_TRACK))
+    root_files = {name: file_state(os.path.join("/", name)) for name in
+                  ("log.dat", "tervane.ini", "conv.dat")}
+    with virtual_x_server() as display:
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        with open(os.path.join(root, "koi8-output.txt"), "wb") as output:
+            started = subprocess.Popen([program], cwd=root, env=env, stdout=output,
+                                       stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+        try:
+            window, origin = find_window(display, started, of_this_program=True)
+            wait_until_idle(started, "the window to load")
+            check(os.path.exists(os.path.join(folder, b"log.dat")),
+                  "no log.dat in the folder of a KOI8-R name")
+            click(display, origin, FIRST_FILE_ENTRY)
+            click(display, origin, COMMAND1_CENTRE)
+            conv_path = os.path.join(folder, b"conv.dat")
+            wait_for(lambda: os.path.exists(conv_path), "conv.dat in the KOI8-R folder",
+                     program=started)
+            wait_until_idle(started, "the conversion to end")
+            close_and_wait(display, window, started, "the window in the KOI8-R folder")
+        finally:
+            stop(started)
+    check(os.path.exists(os.path.join(folder, b"tervane.ini")),
+          "no tervane.ini in the KOI8-R folder after the close")
+    for name, state in root_files.items():
+        check(file_state(os.path.join("/", name)) == state, f"the program wrote /{name}")
+    print("KOI8-R folder: the track of a KOI8-R name converted there, nothing written to /")
 
 
 def main():

@@ -148,7 +148,7 @@ TEST_F(StrangeInputTest, TrackFileThatIsAFolderIsLeftAlone) {
                     "Запись файла в нормальный вид\r\nНе удалось записать файл conv.dat: "))
       << convertHost.statusText;
   EXPECT_EQ("kept", folder.Read(std::string(kTrackFileName) + "/inside"));
-  EXPECT_FALSE(reliability::SomethingAt(folder.File("conv.dat.tmp")));
+  EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat")));
 
   TrackTable table;
   RecordingJobHost loadHost;

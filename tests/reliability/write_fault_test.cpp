@@ -125,7 +125,7 @@ TEST_F(WriteFaultTest, ConversionKeepsThePreviousTrackFile) {
     } else {
       EXPECT_FALSE(folder.Exists(kTrackFileName)) << Describe(c);
     }
-    EXPECT_FALSE(reliability::SomethingAt(folder.File("conv.dat.tmp"))) << Describe(c);
+    EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << Describe(c);
     const std::vector<std::string> lines = host.StatusLines();
     EXPECT_EQ("Запись файла в нормальный вид", lines.front()) << Describe(c);
     EXPECT_EQ("Не удалось записать файл conv.dat: нет места на диске", lines.back())
@@ -157,8 +157,7 @@ TEST_F(WriteFaultTest, ExportKeepsThePreviousKmlFile) {
     } else {
       EXPECT_FALSE(folder.Exists(kPassKmlName)) << Describe(c);
     }
-    EXPECT_FALSE(reliability::SomethingAt(folder.File(std::string(kPassKmlName) + ".tmp")))
-        << Describe(c);
+    EXPECT_FALSE(TemporaryFileLeft(folder.File(kPassKmlName))) << Describe(c);
     EXPECT_EQ(std::string("Не удалось записать файл ") + kPassKmlName + ": нет места на диске",
               host.statusText)
         << Describe(c);
@@ -188,7 +187,7 @@ TEST_F(WriteFaultTest, SettingsWriteFailsSilentlyAndKeepsThePreviousFile) {
     } else {
       EXPECT_FALSE(folder.Exists("tervane.ini")) << Describe(c);
     }
-    EXPECT_FALSE(reliability::SomethingAt(folder.File("tervane.ini.tmp"))) << Describe(c);
+    EXPECT_FALSE(TemporaryFileLeft(folder.File("tervane.ini"))) << Describe(c);
   }
 }
 

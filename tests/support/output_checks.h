@@ -1,5 +1,6 @@
 // Checks on what a job left behind, shared by the tests and the fuzz targets: whether anything
-// stands at a path, and whether a message is one of the program's own Russian texts.
+// stands at a path, whether a writer left a temporary file behind, and whether a message is one of
+// the program's own Russian texts.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,22 @@
 #include <string_view>
 
 namespace velmora {
+
+// True when a temporary file of the target at `targetPath` is left in its folder: a name that
+// begins with the target's name and a dot and ends with ".tmp".
+inline bool TemporaryFileLeft(const std::string& targetPath) {
+  const std::filesystem::path target(targetPath);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - 4, 4, ".tmp") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // True when something, even a broken link, stands at the path.
 inline bool SomethingAt(const std::string& path) {
