@@ -179,10 +179,15 @@ int RunPasses(const CommandContext& context) {
   CliJobHost host(context.progress);
   TrackTable track;
   if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    context.progress.Show("поиск прохождений",
-                          static_cast<double>(i) / static_cast<double>(stations.size()));
-    stations[i].passes = FindStationPasses(track, stations[i].station);
+  if (context.line.stationsFile.empty()) {
+    stations[0].passes = FindStationPasses(track, stations[0].station);
+  } else {
+    const LatitudeBands bands(track);
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      context.progress.Show("поиск прохождений",
+                            static_cast<double>(i) / static_cast<double>(stations.size()));
+      stations[i].passes = FindStationPasses(track, bands, stations[i].station);
+    }
   }
   return WriteOutput(context, PassOutputText(context.line, stations, track));
 }

@@ -111,13 +111,27 @@ const trackgen::TrackFormat kPlainFormat{};
 const trackgen::TrackFormat kTerseFormat{trackgen::DayStyle::kUnpadded, 3, 4, 1};
 
 const EndToEndCase kCases[] = {
-    {"SettingsFromTheIniWithDecimalComma", Plan(3, 2012, 6, 15, kPlainFormat), 20000, 300, 1,
-     true, {"--all"}},
-    {"SettingsFromTheOptions", Plan(3, 2012, 6, 15, kPlainFormat), 9000, 250, 0.5, false,
-     {"1"}},
-    {"ZeroDistanceAndStepTakenAsTheWindowTakesThem", Plan(2, 2013, 12, 31, kPlainFormat), 5000,
-     0, 0, false, {"--all"}},
-    {"TerseSourceLayoutOverTheYearEnd", Plan(3, 2013, 12, 30, kTerseFormat), 15000, 400, 2, true,
+    {"SettingsFromTheIniWithDecimalComma",
+     Plan(3, 2012, 6, 15, kPlainFormat),
+     20000,
+     300,
+     1,
+     true,
+     {"--all"}},
+    {"SettingsFromTheOptions", Plan(3, 2012, 6, 15, kPlainFormat), 9000, 250, 0.5, false, {"1"}},
+    {"ZeroDistanceAndStepTakenAsTheWindowTakesThem",
+     Plan(2, 2013, 12, 31, kPlainFormat),
+     5000,
+     0,
+     0,
+     false,
+     {"--all"}},
+    {"TerseSourceLayoutOverTheYearEnd",
+     Plan(3, 2013, 12, 30, kTerseFormat),
+     15000,
+     400,
+     2,
+     true,
      {"--all"}},
 };
 
@@ -145,8 +159,9 @@ TEST_P(CliEndToEndTest, WritesTheWindowsFilesAndListsItsPasses) {
   std::vector<std::string> options;
   std::string ini;
   if (c.settingsInIni) {
-    ini = "[Par]\r\nMaxDist= " + WithComma(Text(c.maxDist)) + "\r\nStepInt=" +
-          WithComma(Text(c.step)) + "\r\nLatitude=" + WithComma(Text(station.lat)) +
+    ini = "[Par]\r\nMaxDist= " + WithComma(Text(c.maxDist)) +
+          "\r\nStepInt=" + WithComma(Text(c.step)) +
+          "\r\nLatitude=" + WithComma(Text(station.lat)) +
           "\r\nLongitude=" + WithComma(Text(station.lon)) + "\r\n";
     cli.Write("tervane.ini", ini);
   } else {
@@ -215,8 +230,8 @@ TEST(CliEndToEndTest, KmlRunsAppendToTheLog) {
   settings.StepInt = 1;
   const WindowRun expected = RunWindowJobs(window, settings, {1, 1});
 
-  const std::vector<std::string> where = {"--lat", Text(station.lat), "--lon", Text(station.lon),
-                                          "--max-dist", "300"};
+  const std::vector<std::string> where = {"--lat",           Text(station.lat), "--lon",
+                                          Text(station.lon), "--max-dist",      "300"};
   ASSERT_EQ(0, RunVelmoraCli({"convert", kSourceName}, cli.Path(), scratch).exitCode);
   for (int run = 0; run < 2; ++run) {
     std::vector<std::string> words = {"kml", "1"};

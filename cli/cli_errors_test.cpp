@@ -29,39 +29,72 @@ const ErrorCase kErrorCases[] = {
     {"UnknownOption", {"passes", "--colour"}, 2, "неизвестный параметр «--colour»", false},
     {"OptionWithoutValue", {"passes", "--lat"}, 2, "у параметра --lat нет значения", false},
     {"NotANumber", {"passes", "--lat", "north"}, 2, "--lat: «north» — не число", false},
-    {"LatitudeBeyondThePole", {"passes", "--lat", "91"}, 2, "широта должна быть от -90 до 90",
+    {"LatitudeBeyondThePole",
+     {"passes", "--lat", "91"},
+     2,
+     "широта должна быть от -90 до 90",
      false},
-    {"UnknownFormat", {"passes", "--format", "xml"}, 2, "формат должен быть list, csv, json или ics",
+    {"UnknownFormat",
+     {"passes", "--format", "xml"},
+     2,
+     "формат должен быть list, csv, json или ics",
      false},
-    {"OptionOfAnotherCommand", {"passes", "--step", "1"}, 2,
-     "параметр --step не относится к команде passes", false},
-    {"OptionTwice", {"passes", "--lat", "1", "--lat", "2"}, 2, "параметр --lat указан дважды",
+    {"OptionOfAnotherCommand",
+     {"passes", "--step", "1"},
+     2,
+     "параметр --step не относится к команде passes",
      false},
-    {"StationsWithCoordinates", {"passes", "--stations", "s.csv", "--lon", "3"}, 2,
-     "--stations не сочетается с --lat и --lon", false},
+    {"OptionTwice",
+     {"passes", "--lat", "1", "--lat", "2"},
+     2,
+     "параметр --lat указан дважды",
+     false},
+    {"StationsWithCoordinates",
+     {"passes", "--stations", "s.csv", "--lon", "3"},
+     2,
+     "--stations не сочетается с --lat и --lon",
+     false},
     {"ConvertWithoutSource", {"convert"}, 2, "команде convert нужен файл трека", false},
     {"ConvertOfTwoSources", {"convert", "a.txt", "b.txt"}, 2, "лишний аргумент «b.txt»", false},
     {"KmlWithoutPass", {"kml"}, 2, "команде kml нужны номера прохождений или --all", false},
     {"KmlPassZero", {"kml", "0"}, 2, "нет прохождения с номером 0", false},
     {"KmlPassNotANumber", {"kml", "first"}, 2, "«first» — не номер прохождения", false},
     {"KmlPassesAndAll", {"kml", "1", "--all"}, 2, "номера прохождений и --all вместе", false},
-    {"KmlPassBeyondTheCount", {"kml", "99", "--lat", "0", "--lon", "0", "--max-dist", "300"}, 2,
-     "нет прохождения с номером 99: найдено прохождений", true},
+    {"KmlPassBeyondTheCount",
+     {"kml", "99", "--lat", "0", "--lon", "0", "--max-dist", "300"},
+     2,
+     "нет прохождения с номером 99: найдено прохождений",
+     true},
     {"NegativeWait", {"passes", "--wait", "-1"}, 2, "время ожидания должно быть от 0", false},
     {"PassesWithoutConvDat", {"passes"}, 1, "Файл не сконвертирован", false},
     {"KmlWithoutConvDat", {"kml", "--all"}, 1, "Файл не сконвертирован", false},
-    {"MissingSource", {"convert", "missing.txt"}, 1, "Не удалось прочитать файл missing.txt",
+    {"MissingSource",
+     {"convert", "missing.txt"},
+     1,
+     "Не удалось прочитать файл missing.txt",
      false},
-    {"SourceWithTheWrongStep", {"convert", "slow.txt"}, 1,
-     "Файл траектории не с 10-сек. шагом. Поменяйте файл.", true},
+    {"SourceWithTheWrongStep",
+     {"convert", "slow.txt"},
+     1,
+     "Файл траектории не с 10-сек. шагом. Поменяйте файл.",
+     true},
     {"SourceWithoutRecords", {"convert", "empty.txt"}, 1, "Проблемы с файлом", true},
     {"MissingFolder", {"--folder", "nowhere", "passes"}, 1, "Папка nowhere не найдена", false},
-    {"MissingStationsFile", {"passes", "--stations", "none.csv"}, 1,
-     "Не удалось прочитать файл станций none.csv", true},
-    {"StationsFileWithAnotherHeader", {"passes", "--stations", "bad.csv"}, 1,
-     "строка 1: первая строка должна быть name,latitude,longitude,max_dist_km", true},
-    {"OutIntoAMissingFolder", {"passes", "--out", "nowhere/passes.csv"}, 1,
-     "Не удалось записать файл nowhere/passes.csv", true},
+    {"MissingStationsFile",
+     {"passes", "--stations", "none.csv"},
+     1,
+     "Не удалось прочитать файл станций none.csv",
+     true},
+    {"StationsFileWithAnotherHeader",
+     {"passes", "--stations", "bad.csv"},
+     1,
+     "строка 1: первая строка должна быть name,latitude,longitude,max_dist_km",
+     true},
+    {"OutIntoAMissingFolder",
+     {"passes", "--out", "nowhere/passes.csv"},
+     1,
+     "Не удалось записать файл nowhere/passes.csv",
+     true},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
@@ -76,8 +109,9 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
     RecordingJobHost host;
     ConvertTrajectory(converted_->File("track.txt"), ProgramFolder(converted_->Path()), host);
     std::string slow(120, ' ');
-    slow += "\n15 Jun 2012 00:00:00.000  10.0 20.0 700.0\n15 Jun 2012 00:00:20.000  10.5 20.5 "
-            "700.0\n";
+    slow +=
+        "\n15 Jun 2012 00:00:00.000  10.0 20.0 700.0\n15 Jun 2012 00:00:20.000  10.5 20.5 "
+        "700.0\n";
     converted_->Write("slow.txt", slow);
     converted_->Write("empty.txt", std::string(200, 'x'));
     converted_->Write("bad.csv", "station,lat,lon\r\nA,1,2\r\n");
@@ -177,12 +211,13 @@ TEST_F(CliFolderLockTest, WaitsForTheFolderToBeLetGo) {
 // --out is written whole or not at all: a failed search leaves the file that was there.
 TEST_F(CliFolderLockTest, OutFileIsReplacedOnlyByACompleteOutput) {
   folder_.Write("passes.csv", "old");
-  ProgramRun run = RunVelmoraCli({"passes", "--format", "csv", "--out", "passes.csv"},
-                                 folder_.Path(), scratch_);
+  ProgramRun run =
+      RunVelmoraCli({"passes", "--format", "csv", "--out", "passes.csv"}, folder_.Path(), scratch_);
   EXPECT_EQ(1, run.exitCode);
   EXPECT_EQ("old", folder_.Read("passes.csv"));
   ASSERT_EQ(0, RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_).exitCode);
-  const ProgramRun toStdout = RunVelmoraCli({"passes", "--format", "csv"}, folder_.Path(), scratch_);
+  const ProgramRun toStdout =
+      RunVelmoraCli({"passes", "--format", "csv"}, folder_.Path(), scratch_);
   run = RunVelmoraCli({"passes", "--format=csv", "--out", "passes.csv"}, folder_.Path(), scratch_);
   EXPECT_EQ(0, run.exitCode) << run.err;
   EXPECT_EQ("", run.out);

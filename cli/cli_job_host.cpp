@@ -47,7 +47,8 @@ void CliJobHost::ProcessPendingEvents() {
   ++eventRuns_;
   if (stage_ == "чтение conv.dat" && trackBytes_ > 0) {
     const double expected = static_cast<double>(trackBytes_) / kTypicalTrackLineBytes;
-    fraction_ = std::min(kMostBeforeEnd, static_cast<double>(eventRuns_) * kEventInterval / expected);
+    fraction_ =
+        std::min(kMostBeforeEnd, static_cast<double>(eventRuns_) * kEventInterval / expected);
   }
   if (!stage_.empty()) progress_.Show(stage_, fraction_);
 }

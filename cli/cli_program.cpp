@@ -66,7 +66,8 @@ int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err
     case FolderLock::Outcome::kHeld:
       break;
     case FolderLock::Outcome::kInUse:
-      Print(err, "Папка " + folderPath + " занята другой программой Velmora (окном или velmora-cli)\n");
+      Print(err,
+            "Папка " + folderPath + " занята другой программой Velmora (окном или velmora-cli)\n");
       return kExitFolderInUse;
     case FolderLock::Outcome::kFailed:
       Print(err, "Не удалось занять папку " + folderPath + ": " + lock.Error() + "\n");

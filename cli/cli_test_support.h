@@ -55,9 +55,8 @@ inline ProgramRun RunVelmoraCli(const std::vector<std::string>& arguments,
 }
 
 // Writes a generated track of the plan as the source file `name` of the folder; gives its records.
-inline std::vector<trackgen::GeneratedRecord> WriteGeneratedSource(const TempFolder& folder,
-                                                                   const std::string& name,
-                                                                   const trackgen::TrackPlan& plan) {
+inline std::vector<trackgen::GeneratedRecord> WriteGeneratedSource(
+    const TempFolder& folder, const std::string& name, const trackgen::TrackPlan& plan) {
   std::vector<trackgen::GeneratedRecord> records;
   std::ofstream out(folder.File(name), std::ios::binary);
   trackgen::WriteTrack(plan, out, &records);

@@ -106,7 +106,8 @@ Words TakeApart(const std::vector<std::string>& words) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    const bool option = !optionsEnded && word.size() > 1 && word[0] == '-' && !LooksLikeNumber(word);
+    const bool option =
+        !optionsEnded && word.size() > 1 && word[0] == '-' && !LooksLikeNumber(word);
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
     } else if (option && (word == "-h" || word == "--help")) {
@@ -350,8 +351,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {
   for (const Words::Option& option : parts.options) {
     const std::string_view name = option.spec->name;
     if ((option.spec->commands & CommandBit(line.command)) == 0) {
-      result.error = "параметр " + std::string(name) + " не относится к команде " +
-                     CommandWord(line.command);
+      result.error =
+          "параметр " + std::string(name) + " не относится к команде " + CommandWord(line.command);
       return result;
     }
     for (const std::string_view before : given) {

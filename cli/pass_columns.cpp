@@ -22,8 +22,7 @@ std::string TrackLine(const PassRow& row) { return std::to_string(row.pass->trac
 
 }  // namespace
 
-std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations,
-                              const TrackTable& track) {
+std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track) {
   std::vector<PassRow> rows;
   for (const StationPasses& station : stations) {
     for (const FoundPass& pass : station.passes) rows.push_back({&station.station, &pass, &track});

@@ -28,8 +28,8 @@ void ProgressBar::Show(const std::string& stage, double fraction) {
   const int filled = static_cast<int>(fraction * kBarWidth);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-  std::fprintf(stream_, "%s[%s] %3d%% %s", kWipeLine, bar.c_str(),
-               static_cast<int>(fraction * 100), stage.c_str());
+  std::fprintf(stream_, "%s[%s] %3d%% %s", kWipeLine, bar.c_str(), static_cast<int>(fraction * 100),
+               stage.c_str());
   std::fflush(stream_);
   drawn_ = true;
 }

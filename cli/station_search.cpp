@@ -1,5 +1,5 @@
-// One station's passes: the pass search's own candidate scan and choice, then the stretch of
-// each pass.
+// One station's passes: the pass search's own candidate scan (or the same candidates from the
+// latitude bands) and choice, then the stretch of each pass.
 #include "cli/station_search.h"
 
 #include "passes/angular_distance.h"
@@ -10,16 +10,10 @@ namespace {
 
 constexpr double kDistanceInPlaceOfZero = 10;  // km, as the window's search puts it
 
-}  // namespace
-
-double SearchDistanceKm(double maxDistKm) {
-  return maxDistKm == 0 ? kDistanceInPlaceOfZero : maxDistKm;
-}
-
-std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station) {
+// The passes among the candidates of the station, with their lines and stretches.
+std::vector<FoundPass> PassesAmong(const TrackTable& track, const Station& station,
+                                   const std::vector<PassCandidate>& candidates) {
   const double maxAngle = SearchDistanceKm(station.maxDistKm) / kKmPerDegree;
-  const std::vector<PassCandidate> candidates =
-      FindCandidates(track, station.longitude, station.latitude);
   const AngleFromPoint fromStation(station.longitude, station.latitude);
   std::vector<FoundPass> passes;
   for (const std::size_t j : SelectPasses(candidates, maxAngle)) {
@@ -33,6 +27,21 @@ std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station&
     passes.push_back(std::move(pass));
   }
   return passes;
+}
+
+}  // namespace
+
+double SearchDistanceKm(double maxDistKm) {
+  return maxDistKm == 0 ? kDistanceInPlaceOfZero : maxDistKm;
+}
+
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station) {
+  return PassesAmong(track, station, FindCandidates(track, station.longitude, station.latitude));
+}
+
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const LatitudeBands& bands,
+                                         const Station& station) {
+  return PassesAmong(track, station, bands.Candidates(station.longitude, station.latitude));
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/latitude_bands.h"
 #include "passes/pass_range.h"
 #include "track/track_point.h"
 
@@ -39,5 +40,9 @@ double SearchDistanceKm(double maxDistKm);
 // The passes of the station, in track order: the same, with the same lines, as the window's
 // search lists for that station and maximum distance.
 std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station);
+
+// The same, for one of many stations on a track whose latitude bands are made once.
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const LatitudeBands& bands,
+                                         const Station& station);
 
 }  // namespace velmora

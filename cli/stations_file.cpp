@@ -198,7 +198,8 @@ bool CheckHeader(const Record& header, std::string& error) {
     matches = TrimBlanks(header.fields[i]) == kHeader[i];
   }
   if (!matches) {
-    error = LinePrefix(header.line) + "первая строка должна быть name,latitude,longitude,max_dist_km";
+    error =
+        LinePrefix(header.line) + "первая строка должна быть name,latitude,longitude,max_dist_km";
   }
   return matches;
 }
