@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "bench/track_generator.h"
+#include "cli/pass_csv.h"
+#include "cli/station_search.h"
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
@@ -226,6 +228,24 @@ int Run(const Options& options) {
   }));
   log.Close();
   std::printf("export points=%lld seconds=%.6f\n", CountPlacemarks(folder), exportSeconds);
+
+  // The many-station search of velmora-cli: the track loaded once, then every station's passes.
+  constexpr int kStationCount = 100;
+  const double stationsSeconds = Median(TimeRuns(options.runs, "stations", [&] {
+    if (LoadTrack(folder, track, host) != LoadOutcome::kLoaded) return;
+    const LatitudeBands bands(track);
+    std::vector<StationPasses> stations;
+    for (int i = 0; i < kStationCount; ++i) {
+      // Spread over the latitudes the track covers and around the globe.
+      char name[16];
+      std::snprintf(name, sizeof name, "s%d", i);
+      const Station station{name, -75 + 150.0 * (i % 10) / 9, -178 + 3.6 * i, kMaxDistanceKm};
+      stations.push_back({station, FindStationPasses(track, bands, station)});
+    }
+    PassCsvText(PassRows(stations, track));
+  }));
+  std::printf("stations count=%d seconds=%.6f\n", kStationCount, stationsSeconds);
+  std::fflush(stdout);
 
   const double budgetMiB =
       (static_cast<double>(sourceBytes) + 48.0 * static_cast<double>(records)) / (1024 * 1024) + 64;

@@ -24,3 +24,20 @@ set(entry "$ENV{DESTDIR}${folder}/share/applications/velmora.desktop")
 message(STATUS "Installing: ${entry}")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/velmora.desktop.in" "${entry}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+
+# Installed as the Debian package: the desktop looks for menu entries and icons under /usr/share,
+# and the scheduled jobs find velmora-cli on the PATH.
+if(DEFINED VELMORA_PACKAGE_PREFIX AND folder STREQUAL VELMORA_PACKAGE_PREFIX)
+  set(system "$ENV{DESTDIR}/usr")
+  file(MAKE_DIRECTORY "${system}/share/applications" "${system}/bin")
+  file(COPY_FILE "${entry}" "${system}/share/applications/velmora.desktop")
+  foreach(icon scalable/apps/velmora.svg 128x128/apps/velmora.png)
+    get_filename_component(iconFolder "${system}/share/icons/hicolor/${icon}" DIRECTORY)
+    file(MAKE_DIRECTORY "${iconFolder}")
+    file(COPY_FILE "$ENV{DESTDIR}${folder}/share/icons/hicolor/${icon}"
+      "${system}/share/icons/hicolor/${icon}")
+  endforeach()
+  file(CREATE_LINK "${folder}/velmora-cli" "${system}/bin/velmora-cli" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${system}/share/applications/velmora.desktop"
+    "${system}/bin/velmora-cli")
+endif()

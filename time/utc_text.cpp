@@ -36,18 +36,21 @@ CivilDate DateOfUnixDay(std::int64_t days) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-// Milliseconds since 1970-01-01T00:00:00Z, rounded as asked.
+// Milliseconds since 1970-01-01T00:00:00Z, rounded as asked. The instants of the track are whole
+// milliseconds, and a day count near 56000 carries them only to about a microsecond: the nearest
+// millisecond comes first, so that a whole second is never pushed to the next one by that error.
 std::int64_t UnixMilliseconds(double mjd, UtcRounding rounding) {
   const double milliseconds = (mjd - static_cast<double>(kMjdOfUnixEpoch)) * 86400000.0;
+  const auto nearest = static_cast<std::int64_t>(std::llround(milliseconds));
   switch (rounding) {
     case UtcRounding::kDownToSecond:
-      return static_cast<std::int64_t>(std::floor(milliseconds / 1000)) * 1000;
+      return FloorDivide(nearest, 1000) * 1000;
     case UtcRounding::kUpToSecond:
-      return static_cast<std::int64_t>(std::ceil(milliseconds / 1000)) * 1000;
+      return -FloorDivide(-nearest, 1000) * 1000;
     case UtcRounding::kNearestMillisecond:
       break;
   }
-  return static_cast<std::int64_t>(std::llround(milliseconds));
+  return nearest;
 }
 
 }  // namespace

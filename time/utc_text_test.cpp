@@ -46,5 +46,17 @@ TEST(UnixSecondsTest, RoundsAsAsked) {
   EXPECT_EQ(0, UnixSeconds(before, UtcRounding::kUpToSecond));
 }
 
+// A whole second of a track stays that second both ways, however its day count was rounded.
+TEST(UnixSecondsTest, WholeSecondsOfTheTrackStayWhole) {
+  for (int minute = 0; minute < 60; ++minute) {
+    for (int second = 0; second < 60; second += 10) {
+      const double mjd = ModifiedJulianDate(2012, 6, 17, 7 + minute / 60.0 + second / 3600.0);
+      const std::int64_t whole = UnixSeconds(mjd, UtcRounding::kNearestMillisecond);
+      EXPECT_EQ(whole, UnixSeconds(mjd, UtcRounding::kDownToSecond)) << minute << ":" << second;
+      EXPECT_EQ(whole, UnixSeconds(mjd, UtcRounding::kUpToSecond)) << minute << ":" << second;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -15,6 +15,10 @@ packages=(
   librsvg2-bin              # rsvg-convert reads the pass sketches (SVG) back in the tests
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   clang-format clang-tidy   # the format check of CI and the lint checks
+  libical-dev               # velmora-cli writes its iCalendar files with libical
+  nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json
+  python3-icalendar         # the tests read velmora-cli's iCalendar files back with it
+  dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
 )
 
 missing=()

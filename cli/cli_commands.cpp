@@ -1,0 +1,238 @@
+// The commands. Each job reports through a CliJobHost; its final status text is what the window
+// would show, and goes to standard output when the job is done, to standard error when not.
+#include "cli/cli_commands.h"
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli/cli_job_host.h"
+#include "cli/cli_program.h"
+#include "cli/folder_settings.h"
+#include "cli/help_text.h"
+#include "cli/pass_csv.h"
+#include "cli/pass_ics.h"
+#include "cli/pass_json.h"
+#include "cli/pass_list.h"
+#include "cli/station_search.h"
+#include "cli/stations_file.h"
+#include "common/file_access.h"
+#include "common/log_file.h"
+#include "export/kml_export.h"
+#include "passes/pass_search.h"
+#include "track/track_file.h"
+#include "track/trajectory_import.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kLogFileName = "log.dat";
+constexpr std::string_view kConvertedMessage = "Файл conv.dat записан";
+constexpr std::string_view kEarlyStopStart = "Чтение прервано";
+constexpr std::string_view kNotConverted = "Файл не сконвертирован";
+constexpr std::string_view kPassCountStart = "Количество прохождений=";
+constexpr std::string_view kFileWrittenStart = "Файл ";
+constexpr std::string_view kLogLinesLostStart = "Строки прохождения не записаны";
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The status text on standard error, for a job that refused or failed.
+int Refused(const CommandContext& context, const CliJobHost& host) {
+  context.progress.Finish();
+  Print(context.err, host.StatusLines());
+  return kExitFailed;
+}
+
+int Failed(const CommandContext& context, const std::string& message) {
+  context.progress.Finish();
+  Print(context.err, message + "\n");
+  return kExitFailed;
+}
+
+// Loads the folder's conv.dat as the window's search does, with its messages.
+bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
+  const std::string path = folder.File(kTrackFileName);
+  if (!FileExists(path)) {
+    host.ShowStatus(kNotConverted, true);
+    return false;
+  }
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  if (!ignored) host.ExpectTrackFile(size);
+  return LoadTrack(folder, track, host) == LoadOutcome::kLoaded;
+}
+
+// The stations to search: those of --stations, or the one of the options and tervane.ini.
+bool ChooseStations(const CommandContext& context, const AppSettings& settings,
+                    std::vector<StationPasses>& stations, std::string& error) {
+  const CommandLine& line = context.line;
+  if (line.stationsFile.empty()) {
+    stations.push_back({{"", settings.Latitude, settings.Longitude, settings.MaxDist}, {}});
+    return true;
+  }
+  std::vector<StationEntry> entries;
+  if (!ReadStationsFile(line.stationsFile, entries, error)) return false;
+  for (const StationEntry& entry : entries) {
+    const double maxDist = entry.maxDistKm.value_or(settings.MaxDist);
+    stations.push_back({{entry.name, entry.latitude, entry.longitude, maxDist}, {}});
+  }
+  return true;
+}
+
+std::string PassOutputText(const CommandLine& line, const std::vector<StationPasses>& stations,
+                           const TrackTable& track) {
+  const std::vector<PassRow> rows = PassRows(stations, track);
+  switch (line.format) {
+    case PassFormat::kList:
+      return PassListText(stations, !line.stationsFile.empty());
+    case PassFormat::kCsv:
+      return PassCsvText(rows);
+    case PassFormat::kJson:
+      return PassJsonText(rows);
+    case PassFormat::kIcs:
+      return PassIcsText(rows, static_cast<std::int64_t>(std::time(nullptr)));
+  }
+  return {};
+}
+
+// To standard output, or to the --out file whole or not at all.
+int WriteOutput(const CommandContext& context, const std::string& text) {
+  context.progress.Finish();
+  const std::string& path = context.line.outFile;
+  if (path.empty()) {
+    Print(context.out, text);
+    return kExitDone;
+  }
+  FileWriter writer(path);
+  if (!writer.Open() || !writer.Write(text) || !writer.Commit()) {
+    return Failed(context, "Не удалось записать файл " + path + ": " + writer.Error());
+  }
+  return kExitDone;
+}
+
+// The name of the KML file an export reported as written, or an empty text.
+std::string WrittenKmlName(const CliJobHost& host) {
+  for (const std::string& message : host.Messages()) {
+    if (!StartsWith(message, kFileWrittenStart)) continue;
+    const std::size_t start = kFileWrittenStart.size();
+    return message.substr(start, message.find(' ', start) - start);
+  }
+  return {};
+}
+
+bool LogLinesLost(const CliJobHost& host) {
+  for (const std::string& message : host.Messages()) {
+    if (StartsWith(message, kLogLinesLostStart)) return true;
+  }
+  return false;
+}
+
+// The passes to export, or a wrong command line when a number is not one of this search.
+bool ChoosePassNumbers(const CommandContext& context, std::int32_t passCount,
+                       std::vector<std::int32_t>& numbers) {
+  if (context.line.allPasses) {
+    for (std::int32_t number = 1; number <= passCount; ++number) numbers.push_back(number);
+    return true;
+  }
+  for (const std::int32_t number : context.line.passNumbers) {
+    if (number > passCount) {
+      context.progress.Finish();
+      Print(context.err, "velmora-cli: нет прохождения с номером " + std::to_string(number) +
+                             ": найдено прохождений " + std::to_string(passCount) + "\n\n" +
+                             UsageText(CliCommand::kKml));
+      return false;
+    }
+  }
+  numbers = context.line.passNumbers;
+  return true;
+}
+
+}  // namespace
+
+int RunConvert(const CommandContext& context) {
+  CliJobHost host(context.progress);
+  ConvertTrajectory(context.line.source, context.folder, host);
+  if (!host.Showed(kConvertedMessage)) return Refused(context, host);
+  context.progress.Finish();
+  Print(context.out, host.StatusLines());
+  // A track cut short is written, but a script must not take it for a whole one.
+  const std::string& last = host.Messages().back();
+  if (StartsWith(last, kEarlyStopStart)) Print(context.err, last + "\n");
+  return kExitDone;
+}
+
+int RunPasses(const CommandContext& context) {
+  const AppSettings settings = CommandSettings(context.line, context.folder.Path());
+  std::vector<StationPasses> stations;
+  std::string error;
+  if (!ChooseStations(context, settings, stations, error)) return Failed(context, error);
+
+  CliJobHost host(context.progress);
+  TrackTable track;
+  if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
+  if (context.line.stationsFile.empty()) {
+    stations[0].passes = FindStationPasses(track, stations[0].station);
+  } else {
+    const LatitudeBands bands(track);
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      context.progress.Show("поиск прохождений",
+                            static_cast<double>(i) / static_cast<double>(stations.size()));
+      stations[i].passes = FindStationPasses(track, bands, stations[i].station);
+    }
+  }
+  return WriteOutput(context, PassOutputText(context.line, stations, track));
+}
+
+int RunKml(const CommandContext& context) {
+  AppSettings settings = CommandSettings(context.line, context.folder.Path());
+  CliJobHost host(context.progress);
+  TrackTable track;
+  PassTable passes;
+  if (FileExists(context.folder.File(kTrackFileName))) {
+    std::error_code ignored;
+    const std::uintmax_t size =
+        std::filesystem::file_size(context.folder.File(kTrackFileName), ignored);
+    if (!ignored) host.ExpectTrackFile(size);
+  }
+  FindPasses(context.folder, settings, track, passes, host);
+  bool searched = false;
+  for (const std::string& message : host.Messages()) {
+    searched = searched || StartsWith(message, kPassCountStart);
+  }
+  if (!searched) return Refused(context, host);
+
+  std::vector<std::int32_t> numbers;
+  if (!ChoosePassNumbers(context, passes.PassCount(), numbers)) return kExitBadCommand;
+  if (numbers.empty()) return kExitDone;
+
+  LogFile log;
+  if (!log.Open(context.folder.File(kLogFileName), LogFile::Start::kAppend)) {
+    return Failed(context, "Не удалось открыть файл log.dat: " + log.Error());
+  }
+  context.progress.Finish();
+  for (const std::int32_t number : numbers) {
+    host.ClearMessages();
+    ExportPassKml(number, context.folder, settings, track, passes, log, host);
+    const std::string name = WrittenKmlName(host);
+    if (name.empty()) {
+      if (host.Messages().empty()) {
+        return Failed(context, "Прохождение " + std::to_string(number) + " не записано");
+      }
+      return Refused(context, host);
+    }
+    Print(context.out, name + "\n");
+    if (LogLinesLost(host)) return Refused(context, host);
+  }
+  return kExitDone;
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+// The three commands of velmora-cli, each on the window's own jobs: convert runs the import,
+// passes the pass search for one station or many, kml the search and the KML export.
+#pragma once
+
+#include <cstdio>
+
+#include "cli/command_line.h"
+#include "cli/progress_bar.h"
+#include "common/program_folder.h"
+
+namespace velmora {
+
+struct CommandContext {
+  const CommandLine& line;
+  const ProgramFolder& folder;  // held by this process's folder lock
+  std::FILE* out;
+  std::FILE* err;
+  ProgressBar& progress;
+};
+
+// Each gives the program's exit code (cli_program.h).
+int RunConvert(const CommandContext& context);
+int RunPasses(const CommandContext& context);
+int RunKml(const CommandContext& context);
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+// velmora-cli as a whole: reads the command line, takes the folder's lock and runs the command,
+// writing its output and messages to the two streams given. Gives the program's exit code.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum ExitCode : int {
+  kExitDone = 0,
+  kExitFailed = 1,       // the job refused its input or failed
+  kExitBadCommand = 2,   // a wrong command line
+  kExitFolderInUse = 3,  // another Velmora program holds the folder
+};
+
+// `words` are the words after the program's name.
+int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err);
+
+}  // namespace velmora

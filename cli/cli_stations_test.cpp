@@ -1,0 +1,163 @@
+// Many stations on one track: each station's passes are those the window's search lists for it
+// alone, station after station in the file's order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test_support.h"
+#include "cli/latitude_bands.h"
+#include "cli/station_search.h"
+#include "common/app_settings.h"
+#include "passes/pass_search.h"
+#include "tests/support/recording_job_host.h"
+#include "track/track_file.h"
+#include "track/trajectory_import.h"
+
+namespace velmora {
+namespace {
+
+struct StationCase {
+  std::string csvName;  // as the file writes it
+  std::string name;     // as read
+  int record;           // near which track point
+  std::string maxDistCell;
+  double maxDist;  // the distance the search works with
+};
+
+class CliStationsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    trackgen::TrackPlan plan;
+    plan.days = 3;
+    records_ = WriteGeneratedSource(folder_, "track.txt", plan);
+    RecordingJobHost host;
+    ConvertTrajectory(folder_.File("track.txt"), ProgramFolder(folder_.Path()), host);
+    ASSERT_TRUE(folder_.Exists("conv.dat"));
+  }
+
+  // The window's pass list for one station.
+  std::vector<std::string> WindowLines(double lat, double lon, double maxDist) const {
+    AppSettings settings;
+    settings.Latitude = lat;
+    settings.Longitude = lon;
+    settings.MaxDist = maxDist;
+    TrackTable track;
+    PassTable passes;
+    RecordingJobHost host;
+    FindPasses(ProgramFolder(folder_.Path()), settings, track, passes, host);
+    return host.passLines;
+  }
+
+  double Lat(int record) const { return std::stod(records_.at(record).lat) + 0.25; }
+  double Lon(int record) const { return std::stod(records_.at(record).lon) - 0.5; }
+
+  TempFolder folder_{"cli-stations"};
+  TempFolder scratch_{"cli-scratch"};
+  std::vector<trackgen::GeneratedRecord> records_;
+};
+
+TEST_F(CliStationsTest, EachStationListsTheWindowsPassesForItAlone) {
+  const std::vector<StationCase> stations = {
+      {"\"Обнинск, ИЭМ\"", "Обнинск, ИЭМ", 20000, "300", 300},
+      {"south", "south", 9000, "", 200},  // the distance of --max-dist
+      {"\"far \"\"pole\"\"\"", "far \"pole\"", 0, "0", 10},
+  };
+  // Byte order mark, CR LF and LF, a blank line, blanks around numbers.
+  std::string csv = "\xEF\xBB\xBFname,latitude,longitude,max_dist_km\r\n";
+  for (const StationCase& station : stations) {
+    const bool pole = station.record == 0;
+    csv += station.csvName + "," +
+           (pole ? std::string("-89.5") : std::to_string(Lat(station.record))) + ", " +
+           (pole ? std::string("0") : std::to_string(Lon(station.record))) + "," +
+           station.maxDistCell + "\n\r\n";
+  }
+  folder_.Write("stations.csv", csv);
+
+  const ProgramRun run = RunVelmoraCli(
+      {"passes", "--stations", "stations.csv", "--max-dist", "200"}, folder_.Path(), scratch_);
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  std::string expected;
+  std::size_t lineCount = 0;
+  for (const StationCase& station : stations) {
+    const bool pole = station.record == 0;
+    const double lat = pole ? -89.5 : std::stod(std::to_string(Lat(station.record)));
+    const double lon = pole ? 0 : std::stod(std::to_string(Lon(station.record)));
+    const std::vector<std::string> lines = WindowLines(lat, lon, station.maxDist);
+    if (!pole) {
+      EXPECT_FALSE(lines.empty()) << station.name;
+    }
+    lineCount += lines.size();
+    expected += "# " + station.name + "\n" + LinesText(lines);
+  }
+  EXPECT_GT(lineCount, 1u);
+  EXPECT_EQ(expected, run.out);
+  EXPECT_EQ("", run.err);
+}
+
+// The station search the many-station run uses finds what FindPasses finds, in a loaded track.
+TEST_F(CliStationsTest, StationSearchFindsWhatTheWindowsSearchFinds) {
+  for (const int record : {3000, 9000, 20000}) {
+    AppSettings settings;
+    settings.Latitude = Lat(record);
+    settings.Longitude = Lon(record);
+    settings.MaxDist = 350;
+    TrackTable track;
+    PassTable passes;
+    RecordingJobHost host;
+    FindPasses(ProgramFolder(folder_.Path()), settings, track, passes, host);
+    const Station station{"", settings.Latitude, settings.Longitude, settings.MaxDist};
+    const LatitudeBands bands(track);
+    for (const std::vector<FoundPass>& found :
+         {FindStationPasses(track, station), FindStationPasses(track, bands, station)}) {
+      ASSERT_EQ(static_cast<std::size_t>(passes.PassCount()), found.size());
+      ASSERT_FALSE(found.empty());
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto number = static_cast<std::int32_t>(i + 1);
+        EXPECT_EQ(number, found[i].number);
+        EXPECT_EQ(passes.Entry(number), found[i].trackIndex);
+        EXPECT_EQ(host.passLines[i], found[i].line);
+        EXPECT_LE(found[i].stretch.first, found[i].trackIndex);
+        EXPECT_GE(found[i].stretch.last, found[i].trackIndex);
+      }
+    }
+  }
+}
+
+// The bands give the search's own candidates, near the poles and for points off the sphere too.
+TEST_F(CliStationsTest, LatitudeBandsGiveTheSearchsCandidates) {
+  TrackTable track;
+  RecordingJobHost host;
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(ProgramFolder(folder_.Path()), track, host));
+  track.Point(100).Lat = 95;  // no latitude of the sphere: the search measures it all the same
+  track.Point(101).Lat = std::nan("");
+  track.Point(102).Lon = 361.5;  // beyond a turn of longitude, still measured
+  track.Point(103).Lon = -200;
+  const LatitudeBands bands(track);
+  const struct {
+    double lon, lat;
+  } stations[] = {{Lon(9000), Lat(9000)},
+                  {0, 89.9},
+                  {120, -88.5},
+                  {-179.9, 2.99},
+                  {10, 0},
+                  {track.Point(100).Lon, 89.5},
+                  {Lon(20000), Lat(20000)},
+                  {track.Point(102).Lon - 360, track.Point(102).Lat},
+                  {track.Point(103).Lon + 360, track.Point(103).Lat},
+                  {179.95, Lat(3000)}};
+  for (const auto& s : stations) {
+    const std::vector<PassCandidate> expected = FindCandidates(track, s.lon, s.lat);
+    const std::vector<PassCandidate> got = bands.Candidates(s.lon, s.lat);
+    ASSERT_EQ(expected.size(), got.size()) << s.lat;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(expected[i].trackIndex, got[i].trackIndex);
+      EXPECT_EQ(expected[i].time, got[i].time);
+      EXPECT_EQ(expected[i].angle, got[i].angle);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,371 @@
+// The command line: the words are first taken apart into the command, the options with their
+// values and the other arguments; then each option is checked against the command and read.
+#include "cli/command_line.h"
+
+#include <string_view>
+
+#include "common/number_text.h"
+
+namespace velmora {
+namespace {
+
+// Which commands an option belongs to.
+enum Commands : unsigned {
+  kConvertOnly = 1u << 0,
+  kPassesOnly = 1u << 1,
+  kKmlOnly = 1u << 2,
+  kEvery = kConvertOnly | kPassesOnly | kKmlOnly,
+};
+
+enum class OptionId {
+  kFolder,
+  kWait,
+  kQuiet,
+  kLat,
+  kLon,
+  kMaxDist,
+  kStep,
+  kFormat,
+  kStations,
+  kOut,
+  kAll,
+};
+
+struct OptionSpec {
+  std::string_view name;  // with its "--"
+  OptionId id;
+  bool takesValue;
+  unsigned commands;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--folder", OptionId::kFolder, true, kEvery},
+    {"--wait", OptionId::kWait, true, kEvery},
+    {"--quiet", OptionId::kQuiet, false, kEvery},
+    {"--lat", OptionId::kLat, true, kPassesOnly | kKmlOnly},
+    {"--lon", OptionId::kLon, true, kPassesOnly | kKmlOnly},
+    {"--max-dist", OptionId::kMaxDist, true, kPassesOnly | kKmlOnly},
+    {"--step", OptionId::kStep, true, kKmlOnly},
+    {"--format", OptionId::kFormat, true, kPassesOnly},
+    {"--stations", OptionId::kStations, true, kPassesOnly},
+    {"--out", OptionId::kOut, true, kPassesOnly},
+    {"--all", OptionId::kAll, false, kKmlOnly},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+unsigned CommandBit(CliCommand command) {
+  switch (command) {
+    case CliCommand::kConvert:
+      return kConvertOnly;
+    case CliCommand::kPasses:
+      return kPassesOnly;
+    case CliCommand::kKml:
+      return kKmlOnly;
+    case CliCommand::kNone:
+      break;
+  }
+  return 0;
+}
+
+CliCommand CommandOfWord(std::string_view word) {
+  for (const CliCommand command : {CliCommand::kConvert, CliCommand::kPasses, CliCommand::kKml}) {
+    if (word == CommandWord(command)) return command;
+  }
+  return CliCommand::kNone;
+}
+
+// The words taken apart, before anything is checked against the command.
+struct Words {
+  struct Option {
+    const OptionSpec* spec;
+    std::string value;
+  };
+  CliCommand command = CliCommand::kNone;
+  std::vector<Option> options;
+  std::vector<std::string> arguments;
+  bool help = false;
+  std::string error;  // the first word that cannot be taken apart
+};
+
+bool LooksLikeNumber(std::string_view word) {
+  double ignored = 0;
+  return ParseNumberToken(ToDotDecimal(word), ignored);
+}
+
+Words TakeApart(const std::vector<std::string>& words) {
+  Words result;
+  const auto fail = [&result](std::string message) {
+    if (result.error.empty()) result.error = std::move(message);
+  };
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const bool option =
+        !optionsEnded && word.size() > 1 && word[0] == '-' && !LooksLikeNumber(word);
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (option && (word == "-h" || word == "--help")) {
+      result.help = true;
+    } else if (option) {
+      const std::size_t equals = word.find('=');
+      const std::string_view name = std::string_view(word).substr(0, equals);
+      const OptionSpec* spec = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
+      if (spec == nullptr) {
+        fail("неизвестный параметр «" + std::string(name) + "»");
+        continue;
+      }
+      Words::Option found{spec, {}};
+      if (equals != std::string::npos) {
+        if (!spec->takesValue) {
+          fail("параметр " + std::string(name) + " не принимает значения");
+          continue;
+        }
+        found.value = word.substr(equals + 1);
+      } else if (spec->takesValue) {
+        if (i + 1 == words.size()) {
+          fail("у параметра " + std::string(name) + " нет значения");
+          continue;
+        }
+        found.value = words[++i];  // taken as it stands, even when it begins with "-"
+      }
+      result.options.push_back(std::move(found));
+    } else if (result.command == CliCommand::kNone && result.arguments.empty() && !optionsEnded) {
+      result.command = CommandOfWord(word);
+      if (result.command == CliCommand::kNone) fail("неизвестная команда «" + word + "»");
+      if (result.command == CliCommand::kNone) result.arguments.push_back(word);
+    } else {
+      result.arguments.push_back(word);
+    }
+  }
+  return result;
+}
+
+bool ReadNumber(std::string_view name, const std::string& text, double low, double high,
+                const std::string& rangeText, double& value, std::string& error) {
+  if (!ParseNumberToken(ToDotDecimal(text), value)) {
+    error = std::string(name) + ": «" + text + "» — не число";
+    return false;
+  }
+  if (!(value >= low && value <= high)) {
+    error = std::string(name) + ": " + rangeText;
+    return false;
+  }
+  return true;
+}
+
+bool ReadFormat(const std::string& text, PassFormat& format, std::string& error) {
+  constexpr struct {
+    std::string_view word;
+    PassFormat format;
+  } kFormats[] = {{"list", PassFormat::kList},
+                  {"csv", PassFormat::kCsv},
+                  {"json", PassFormat::kJson},
+                  {"ics", PassFormat::kIcs}};
+  for (const auto& known : kFormats) {
+    if (text == known.word) {
+      format = known.format;
+      return true;
+    }
+  }
+  error = "--format: формат должен быть list, csv, json или ics, а не «" + text + "»";
+  return false;
+}
+
+constexpr double kUnbounded = 1e308;
+
+// Reads one option into the command line.
+bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& error) {
+  const std::string_view name = option.spec->name;
+  const std::string& text = option.value;
+  double number = 0;
+  switch (option.spec->id) {
+    case OptionId::kFolder:
+      if (text.empty()) {
+        error = "--folder: пустое имя папки";
+        return false;
+      }
+      line.folder = text;
+      return true;
+    case OptionId::kWait:
+      if (!ReadNumber(name, text, 0, kLongestWaitSeconds,
+                      "время ожидания должно быть от 0 до 86400 секунд", number, error)) {
+        return false;
+      }
+      line.waitSeconds = number;
+      return true;
+    case OptionId::kQuiet:
+      line.quiet = true;
+      return true;
+    case OptionId::kLat:
+      if (!ReadNumber(name, text, -90, 90, "широта должна быть от -90 до 90 градусов", number,
+                      error)) {
+        return false;
+      }
+      line.latitude = number;
+      return true;
+    case OptionId::kLon:
+      if (!ReadNumber(name, text, -180, 180, "долгота должна быть от -180 до 180 градусов", number,
+                      error)) {
+        return false;
+      }
+      line.longitude = number;
+      return true;
+    case OptionId::kMaxDist:
+      if (!ReadNumber(name, text, 0, kUnbounded, "расстояние не может быть отрицательным", number,
+                      error)) {
+        return false;
+      }
+      line.maxDistKm = number;
+      return true;
+    case OptionId::kStep:
+      if (!ReadNumber(name, text, 0, kUnbounded, "шаг не может быть отрицательным", number,
+                      error)) {
+        return false;
+      }
+      line.stepSeconds = number;
+      return true;
+    case OptionId::kFormat:
+      return ReadFormat(text, line.format, error);
+    case OptionId::kStations:
+    case OptionId::kOut:
+      if (text.empty()) {
+        error = std::string(name) + ": пустое имя файла";
+        return false;
+      }
+      (option.spec->id == OptionId::kStations ? line.stationsFile : line.outFile) = text;
+      return true;
+    case OptionId::kAll:
+      line.allPasses = true;
+      return true;
+  }
+  return false;
+}
+
+// A pass number as typed: a whole number from 1 on.
+bool ReadPassNumber(const std::string& word, std::int32_t& number, std::string& error) {
+  std::int64_t value = 0;
+  bool digits = !word.empty() && word.size() <= 10;
+  for (const char c : word) digits = digits && c >= '0' && c <= '9';
+  if (digits) {
+    for (const char c : word) value = value * 10 + (c - '0');
+  }
+  if (!digits || value > INT32_MAX) {
+    error = "«" + word + "» — не номер прохождения";
+    return false;
+  }
+  if (value == 0) {
+    error = "нет прохождения с номером 0: прохождения нумеруются с 1";
+    return false;
+  }
+  number = static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line,
+                    std::string& error) {
+  switch (line.command) {
+    case CliCommand::kConvert:
+      if (arguments.empty()) {
+        error = "команде convert нужен файл трека (ИСТОЧНИК)";
+        return false;
+      }
+      if (arguments.size() > 1) {
+        error = "лишний аргумент «" + arguments[1] + "»: команде convert нужен один файл";
+        return false;
+      }
+      if (arguments[0].empty()) {
+        error = "пустое имя файла трека";
+        return false;
+      }
+      line.source = arguments[0];
+      return true;
+    case CliCommand::kPasses:
+      if (!arguments.empty()) {
+        error = "лишний аргумент «" + arguments[0] + "»";
+        return false;
+      }
+      if (!line.stationsFile.empty() && (line.latitude || line.longitude)) {
+        error = "--stations не сочетается с --lat и --lon: станции берутся из файла";
+        return false;
+      }
+      return true;
+    case CliCommand::kKml:
+      for (const std::string& word : arguments) {
+        std::int32_t number = 0;
+        if (!ReadPassNumber(word, number, error)) return false;
+        line.passNumbers.push_back(number);
+      }
+      if (line.allPasses && !line.passNumbers.empty()) {
+        error = "номера прохождений и --all вместе не указываются";
+        return false;
+      }
+      if (!line.allPasses && line.passNumbers.empty()) {
+        error = "команде kml нужны номера прохождений или --all";
+        return false;
+      }
+      return true;
+    case CliCommand::kNone:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* CommandWord(CliCommand command) {
+  switch (command) {
+    case CliCommand::kConvert:
+      return "convert";
+    case CliCommand::kPasses:
+      return "passes";
+    case CliCommand::kKml:
+      return "kml";
+    case CliCommand::kNone:
+      break;
+  }
+  return "";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {
+  const Words parts = TakeApart(words);
+  CommandLineResult result;
+  CommandLine& line = result.line;
+  line.command = parts.command;
+  line.help = parts.help;
+  if (parts.help) return result;
+  if (!parts.error.empty()) {
+    result.error = parts.error;
+    return result;
+  }
+  if (line.command == CliCommand::kNone) {
+    result.error = "не указана команда";
+    return result;
+  }
+  std::vector<std::string_view> given;
+  for (const Words::Option& option : parts.options) {
+    const std::string_view name = option.spec->name;
+    if ((option.spec->commands & CommandBit(line.command)) == 0) {
+      result.error =
+          "параметр " + std::string(name) + " не относится к команде " + CommandWord(line.command);
+      return result;
+    }
+    for (const std::string_view before : given) {
+      if (before == name) {
+        result.error = "параметр " + std::string(name) + " указан дважды";
+        return result;
+      }
+    }
+    given.push_back(name);
+    if (!ApplyOption(option, line, result.error)) return result;
+  }
+  ApplyArguments(parts.arguments, line, result.error);
+  return result;
+}
+
+}  // namespace velmora

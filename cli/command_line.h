@@ -1,0 +1,61 @@
+// The command line of velmora-cli: the command, its options and its arguments, read from the
+// words the shell passes. Options are long ones, "--lat 55.7" or "--lat=55.7"; the options every
+// command shares (--folder, --wait, --quiet, --help) may stand before or after the command.
+// Numbers accept a decimal comma as well as a point, as the window's boxes do.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum class CliCommand { kNone, kConvert, kPasses, kKml };
+
+enum class PassFormat { kList, kCsv, kJson, kIcs };
+
+// The longest --wait: a day.
+inline constexpr double kLongestWaitSeconds = 86400;
+
+struct CommandLine {
+  CliCommand command = CliCommand::kNone;
+  bool help = false;  // -h or --help: print the help of the command (or of the program)
+
+  // Shared by every command.
+  std::string folder;  // --folder DIR; empty: the current folder
+  double waitSeconds = 0;
+  bool quiet = false;
+
+  // The station and the job's settings; unset ones come from tervane.ini.
+  std::optional<double> latitude;   // degrees, north positive
+  std::optional<double> longitude;  // degrees, east positive
+  std::optional<double> maxDistKm;
+  std::optional<double> stepSeconds;
+
+  // passes
+  PassFormat format = PassFormat::kList;
+  std::string stationsFile;  // --stations FILE
+  std::string outFile;       // --out FILE
+
+  // convert
+  std::string source;
+
+  // kml
+  std::vector<std::int32_t> passNumbers;  // from 1, in the order given
+  bool allPasses = false;
+};
+
+struct CommandLineResult {
+  CommandLine line;
+  std::string error;  // empty when the words make a valid command line
+};
+
+// Reads the words after the program's name. With -h or --help anywhere (before a "--") the
+// result asks for help and carries no error, whatever else the words hold.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& words);
+
+// The name of the command as typed ("passes").
+const char* CommandWord(CliCommand command);
+
+}  // namespace velmora

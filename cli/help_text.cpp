@@ -1,0 +1,141 @@
+// The help texts. Each command's help begins with its usage lines, which a wrong command line
+// shows as well.
+#include "cli/help_text.h"
+
+#include <string_view>
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kProgramUsage =
+    "Использование: velmora-cli [общие параметры] КОМАНДА [параметры]\n"
+    "               velmora-cli КОМАНДА --help\n";
+
+constexpr std::string_view kProgramHelp =
+    "\n"
+    "Velmora без окна: переводит трек спутника в conv.dat, находит прохождения вблизи\n"
+    "станции и пишет KML-файлы прохождений — те же файлы, что и окно программы.\n"
+    "\n"
+    "Команды:\n"
+    "  convert ИСТОЧНИК       перевести файл трека в conv.dat\n"
+    "  passes                 найти прохождения по conv.dat: список, CSV, JSON или iCalendar\n"
+    "  kml НОМЕР... | --all   записать KML-файлы прохождений и их строки в log.dat\n"
+    "\n"
+    "Общие параметры (до или после команды):\n"
+    "  --folder ПАПКА    папка программы с conv.dat, log.dat, tervane.ini и KML-файлами\n"
+    "                    (по умолчанию текущая папка)\n"
+    "  --wait СЕКУНДЫ    если папку занимает другая программа Velmora, ждать до стольких\n"
+    "                    секунд (по умолчанию не ждать)\n"
+    "  --quiet           не показывать ход работы\n"
+    "  -h, --help        эта справка\n"
+    "\n"
+    "Широта и долгота станции, максимальное расстояние и шаг берутся из tervane.ini в папке\n"
+    "программы, как их берёт окно (без файла: 0, 0, 100 км и 1 с); параметры команды их\n"
+    "заменяют. Файл tervane.ini программа не меняет. Относительные пути к ИСТОЧНИКУ и к\n"
+    "файлам --stations и --out отсчитываются от текущей папки.\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0  готово\n"
+    "  1  работа отказалась от входных данных или не удалась (сообщение — в поток ошибок)\n"
+    "  2  неверная командная строка\n"
+    "  3  папка занята другой программой Velmora (окном или velmora-cli)\n";
+
+constexpr std::string_view kConvertUsage =
+    "Использование: velmora-cli [общие параметры] convert ИСТОЧНИК\n";
+
+constexpr std::string_view kConvertHelp =
+    "\n"
+    "Переводит файл трека ИСТОЧНИК в conv.dat папки программы, как кнопка «Конвертировать\n"
+    "файл» окна. Итог работы — строки, которые окно показало бы в поле сообщений, —\n"
+    "выводится в стандартный вывод. Если файл не подходит, conv.dat остаётся прежним, а\n"
+    "сообщение выводится в поток ошибок (код 1).\n"
+    "\n"
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+
+constexpr std::string_view kPassesUsage =
+    "Использование: velmora-cli [общие параметры] passes [--lat X] [--lon Y] [--max-dist КМ]\n"
+    "                   [--format list|csv|json|ics] [--out ФАЙЛ]\n"
+    "               velmora-cli [общие параметры] passes --stations ФАЙЛ [--max-dist КМ]\n"
+    "                   [--format list|csv|json|ics] [--out ФАЙЛ]\n";
+
+constexpr std::string_view kPassesHelp =
+    "\n"
+    "Находит в conv.dat прохождения спутника ближе максимального расстояния от станции, как\n"
+    "кнопка «Проверить прохождения» окна.\n"
+    "\n"
+    "Параметры:\n"
+    "  --lat X           широта станции, градусы (север положительный)\n"
+    "  --lon Y           долгота станции, градусы (восток положительный)\n"
+    "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
+    "  --format ФОРМАТ   list — строки списка прохождений окна (по умолчанию);\n"
+    "                    csv — таблица RFC 4180 (UTF-8, CR LF) с заголовком\n"
+    "                      station,pass,time_utc,distance_km,latitude,longitude,line;\n"
+    "                    json — массив объектов с теми же полями;\n"
+    "                    ics — календарь iCalendar (RFC 5545): событие на каждое прохождение,\n"
+    "                      от первой до последней точки трека в пределах расстояния\n"
+    "  --stations ФАЙЛ   станции из таблицы CSV с заголовком name,latitude,longitude,max_dist_km\n"
+    "                    (пустое max_dist_km — расстояние --max-dist или tervane.ini); трек\n"
+    "                    читается один раз, станции выводятся в порядке файла, в списке\n"
+    "                    прохождения каждой станции идут после строки «# имя»\n"
+    "  --out ФАЙЛ        записать результат в ФАЙЛ (целиком или никак), а не в стандартный вывод\n"
+    "\n"
+    "Поля csv и json: station — имя станции (пустое для одной станции без файла --stations),\n"
+    "pass — номер прохождения в списке (с 1), time_utc — время наибольшего сближения по UTC\n"
+    "(ISO 8601 с миллисекундами), distance_km — расстояние, как в списке, latitude и\n"
+    "longitude — ближайшая точка трека, как в conv.dat, line — номер её строки в conv.dat.\n"
+    "\n"
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+
+constexpr std::string_view kKmlUsage =
+    "Использование: velmora-cli [общие параметры] kml НОМЕР... [--step С] [--lat X] [--lon Y]\n"
+    "                   [--max-dist КМ]\n"
+    "               velmora-cli [общие параметры] kml --all [--step С] [--lat X] [--lon Y]\n"
+    "                   [--max-dist КМ]\n";
+
+constexpr std::string_view kKmlHelp =
+    "\n"
+    "Находит прохождения, как команда passes, и для каждого прохождения с номером НОМЕР (или\n"
+    "для всех, с --all) пишет KML-файл в папку программы и добавляет его строки в log.dat,\n"
+    "как кнопка «KML» окна. Имена записанных файлов выводятся в стандартный вывод.\n"
+    "\n"
+    "Параметры:\n"
+    "  НОМЕР             номер прохождения в списке, с 1\n"
+    "  --all             все найденные прохождения\n"
+    "  --step С          шаг интерполяции, секунды (0 — 1 с)\n"
+    "  --lat X           широта станции, градусы\n"
+    "  --lon Y           долгота станции, градусы\n"
+    "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
+    "\n"
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+
+}  // namespace
+
+std::string UsageText(CliCommand command) {
+  switch (command) {
+    case CliCommand::kConvert:
+      return std::string(kConvertUsage);
+    case CliCommand::kPasses:
+      return std::string(kPassesUsage);
+    case CliCommand::kKml:
+      return std::string(kKmlUsage);
+    case CliCommand::kNone:
+      break;
+  }
+  return std::string(kProgramUsage);
+}
+
+std::string HelpText(CliCommand command) {
+  switch (command) {
+    case CliCommand::kConvert:
+      return UsageText(command) + std::string(kConvertHelp);
+    case CliCommand::kPasses:
+      return UsageText(command) + std::string(kPassesHelp);
+    case CliCommand::kKml:
+      return UsageText(command) + std::string(kKmlHelp);
+    case CliCommand::kNone:
+      break;
+  }
+  return UsageText(command) + std::string(kProgramHelp);
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+// The columns of the pass tables for other programs (CSV and JSON): each has a fixed name, a
+// kind and the text of its value for one pass. Columns are only ever added at the end, so a
+// program that reads the first ones keeps working; the writers take whatever this table holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/station_search.h"
+#include "track/track_point.h"
+
+namespace velmora {
+
+// One pass of one station, as the tables show it.
+struct PassRow {
+  const Station* station = nullptr;
+  const FoundPass* pass = nullptr;
+  const TrackTable* track = nullptr;
+
+  const TrackPoint& Closest() const { return track->Point(pass->trackIndex); }
+};
+
+// The rows of the stations in their order, each station's passes in track order.
+std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track);
+
+enum class ColumnKind {
+  kText,     // a string in JSON
+  kInteger,  // a number in JSON, written as its digits
+  kDecimal,  // a number in JSON; the text is a decimal with a point
+};
+
+struct PassColumn {
+  std::string_view name;
+  ColumnKind kind;
+  std::string (*value)(const PassRow& row);
+};
+
+// station, pass, time_utc, distance_km, latitude, longitude, line, in this order.
+const std::vector<PassColumn>& PassColumns();
+
+// The instant of the pass's closest approach, "2013-06-16T08:14:30.000Z".
+std::string ClosestTimeText(const PassRow& row);
+
+// The distance of the pass in km as the pass list shows it ("218.95").
+std::string DistanceText(const FoundPass& pass);
+
+// A coordinate with the digits conv.dat holds: at least four decimals, more where the value
+// has them.
+std::string CoordinateText(double degrees);
+
+}  // namespace velmora

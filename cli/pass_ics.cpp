@@ -1,0 +1,90 @@
+// The iCalendar writer. libical does the folding of long lines, the escaping of texts and the
+// CR LF line ends; only the choice of properties is made here.
+#include "cli/pass_ics.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "time/utc_text.h"
+#include "track/track_time.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kProductId = "-//Velmora//velmora-cli//RU";
+constexpr const char* kUidDomain = "@velmora";
+
+struct ComponentFree {
+  void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+icaltimetype UtcTime(std::int64_t seconds) {
+  return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0,
+                                       icaltimezone_get_utc_timezone());
+}
+
+std::string StationKey(const Station& station) {
+  if (!station.name.empty()) return station.name;
+  return CoordinateText(station.latitude) + "_" + CoordinateText(station.longitude);
+}
+
+std::string Summary(const PassRow& row) {
+  const std::string pass = "прохождение спутника, r=" + DistanceText(*row.pass) + " км";
+  if (row.station->name.empty()) return "Velmora: " + pass;
+  return row.station->name + ": " + pass;
+}
+
+std::string Description(const PassRow& row) {
+  return "Прохождение " + std::to_string(row.pass->number) + ": " + row.pass->line +
+         "\nНаибольшее сближение " + ClosestTimeText(row) + ", строка conv.dat " +
+         std::to_string(row.pass->trackIndex);
+}
+
+icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
+  icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+  const EventTimes times = PassEventTimes(row);
+  icalcomponent_add_property(event, icalproperty_new_uid(PassEventUid(row).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_dtstamp(UtcTime(stampSeconds)));
+  icalcomponent_add_property(event, icalproperty_new_dtstart(UtcTime(times.start)));
+  icalcomponent_add_property(event, icalproperty_new_dtend(UtcTime(times.end)));
+  icalcomponent_add_property(event, icalproperty_new_summary(Summary(row).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_description(Description(row).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+  return event;
+}
+
+}  // namespace
+
+std::string PassEventUid(const PassRow& row) {
+  return ClosestTimeText(row) + "/" + StationKey(*row.station) + kUidDomain;
+}
+
+EventTimes PassEventTimes(const PassRow& row) {
+  const TrackPoint& first = row.track->Point(row.pass->stretch.first);
+  const TrackPoint& last = row.track->Point(row.pass->stretch.last);
+  EventTimes times;
+  times.start = UnixSeconds(TrackPointMjd(first), UtcRounding::kDownToSecond);
+  times.end = std::max(UnixSeconds(TrackPointMjd(last), UtcRounding::kUpToSecond), times.start + 1);
+  return times;
+}
+
+std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
+  const Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  for (const PassRow& row : rows) {
+    icalcomponent_add_component(calendar.get(), PassEvent(row, stampSeconds));
+  }
+  char* text = icalcomponent_as_ical_string_r(calendar.get());
+  if (text == nullptr) return {};
+  std::string result(text);
+  std::free(text);
+  return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+// The passes as an iCalendar file (RFC 5545) for the station's calendar, written by libical:
+// one VEVENT per pass, from the first to the last track point of the pass within the maximum
+// distance, UTC times. An event's UID is made of the station and the closest-approach time
+// alone, so that a new week's file imported over the old one updates its events instead of
+// adding them a second time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/pass_columns.h"
+
+namespace velmora {
+
+// The UID of a pass's event: "2013-06-16T08:14:30.000Z/<station>@velmora", the station being its
+// name or, for a station without one, its latitude and longitude ("55.7000_37.6000").
+std::string PassEventUid(const PassRow& row);
+
+// The start and end of a pass's event (seconds since 1970 UTC): the first point of the stretch
+// rounded down, the last one rounded up, the end at least a second after the start.
+struct EventTimes {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+};
+EventTimes PassEventTimes(const PassRow& row);
+
+// The whole calendar; `stampSeconds` (seconds since 1970 UTC) is the DTSTAMP of every event,
+// the moment the file is made.
+std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds);
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+// One station's passes: the pass search's own candidate scan (or the same candidates from the
+// latitude bands) and choice, then the stretch of each pass.
+#include "cli/station_search.h"
+
+#include "passes/angular_distance.h"
+#include "passes/pass_search.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kDistanceInPlaceOfZero = 10;  // km, as the window's search puts it
+
+// The passes among the candidates of the station, with their lines and stretches.
+std::vector<FoundPass> PassesAmong(const TrackTable& track, const Station& station,
+                                   const std::vector<PassCandidate>& candidates) {
+  const double maxAngle = SearchDistanceKm(station.maxDistKm) / kKmPerDegree;
+  const AngleFromPoint fromStation(station.longitude, station.latitude);
+  std::vector<FoundPass> passes;
+  for (const std::size_t j : SelectPasses(candidates, maxAngle)) {
+    const PassCandidate& candidate = candidates[j];
+    FoundPass pass;
+    pass.number = static_cast<std::int32_t>(passes.size()) + 1;
+    pass.trackIndex = candidate.trackIndex;
+    pass.angle = candidate.angle;
+    pass.line = PassLine(track.Point(candidate.trackIndex), candidate.angle);
+    pass.stretch = FindPassStretch(track, candidate.trackIndex, fromStation, maxAngle);
+    passes.push_back(std::move(pass));
+  }
+  return passes;
+}
+
+}  // namespace
+
+double SearchDistanceKm(double maxDistKm) {
+  return maxDistKm == 0 ? kDistanceInPlaceOfZero : maxDistKm;
+}
+
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station) {
+  return PassesAmong(track, station, FindCandidates(track, station.longitude, station.latitude));
+}
+
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const LatitudeBands& bands,
+                                         const Station& station) {
+  return PassesAmong(track, station, bands.Candidates(station.longitude, station.latitude));
+}
+
+}  // namespace velmora

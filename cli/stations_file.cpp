@@ -1,0 +1,279 @@
+// The stations file: the text is split into records by an RFC 4180 reader (a quoted field may
+// hold commas, doubled quotes and line ends), then each record is read as one station.
+#include "cli/stations_file.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "common/file_access.h"
+#include "common/file_reading.h"
+#include "common/number_text.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::array<std::string_view, 4> kHeader = {"name", "latitude", "longitude",
+                                                     "max_dist_km"};
+
+struct Record {
+  std::vector<std::string> fields;
+  int line = 0;        // where it begins
+  bool blank = false;  // an empty line, or one of blanks alone
+};
+
+std::string LinePrefix(int line) { return "строка " + std::to_string(line) + ": "; }
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Moves past the line end at `at` (CR LF, LF or a lone CR).
+void SkipLineEnd(std::string_view text, std::size_t& at, int& line) {
+  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+  ++at;
+  ++line;
+}
+
+// Reads the record that begins at `at`, up to and past its line end.
+bool ReadRecord(std::string_view text, std::size_t& at, int& line, Record& record,
+                std::string& error) {
+  record = Record{};
+  record.line = line;
+  bool quotedAny = false;
+  std::string field;
+  while (true) {
+    if (at < text.size() && text[at] == '"') {
+      quotedAny = true;
+      const int opened = line;
+      for (++at;; ++at) {
+        if (at == text.size()) {
+          error = LinePrefix(opened) + "кавычка не закрыта";
+          return false;
+        }
+        if (text[at] == '"') {
+          if (at + 1 < text.size() && text[at + 1] == '"') {
+            field += '"';
+            ++at;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        if (text[at] == '\n') ++line;
+        field += text[at];
+      }
+      if (at < text.size() && text[at] != ',' && !IsLineEnd(text[at])) {
+        error = LinePrefix(line) + "после закрывающей кавычки стоит «" + text[at] + "»";
+        return false;
+      }
+    } else {
+      while (at < text.size() && text[at] != ',' && !IsLineEnd(text[at])) {
+        if (text[at] == '"') {
+          error = LinePrefix(line) + "кавычка внутри поля без кавычек";
+          return false;
+        }
+        field += text[at++];
+      }
+    }
+    record.fields.push_back(std::move(field));
+    field.clear();
+    if (at < text.size() && text[at] == ',') {
+      ++at;
+      continue;
+    }
+    if (at < text.size()) SkipLineEnd(text, at, line);
+    break;
+  }
+  record.blank = !quotedAny && record.fields.size() == 1 &&
+                 record.fields[0].find_first_not_of(" \t") == std::string::npos;
+  return true;
+}
+
+// The line of the first byte that is not part of a UTF-8 character, or 0 when there is none.
+int FirstLineNotUtf8(std::string_view text) {
+  int line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') ++line;
+    std::size_t length = 1;
+    std::uint32_t lowest = 0;
+    if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4;
+      lowest = 0x10000;
+    } else if (byte >= 0xE0) {
+      length = 3;
+      lowest = 0x800;
+    } else if (byte >= 0xC2) {
+      length = 2;
+      lowest = 0x80;
+    } else if (byte >= 0x80) {
+      return line;
+    }
+    if (length > 1) {
+      if (i + length > text.size() || byte > 0xF4) return line;
+      std::uint32_t code = byte & (0xFFu >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return line;
+        code = (code << 6) | (next & 0x3Fu);
+      }
+      if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return line;
+    }
+    i += length;
+  }
+  return 0;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool ReadCoordinate(const std::string& cell, std::string_view column, double limit, int line,
+                    double& value, std::string& error) {
+  const std::string_view text = TrimBlanks(cell);
+  if (!ParseNumberToken(ToDotDecimal(text), value)) {
+    error = LinePrefix(line) + std::string(column) + " «" + cell + "» — не число";
+    return false;
+  }
+  if (!(value >= -limit && value <= limit)) {
+    error = LinePrefix(line) + std::string(column) + " должна быть от -" +
+            std::to_string(static_cast<int>(limit)) + " до " +
+            std::to_string(static_cast<int>(limit)) + " градусов";
+    return false;
+  }
+  return true;
+}
+
+bool ReadStation(const Record& record, StationEntry& station, std::string& error) {
+  station = StationEntry{};
+  station.line = record.line;
+  station.name = record.fields[0];
+  if (!ReadCoordinate(record.fields[1], "latitude", 90, record.line, station.latitude, error) ||
+      !ReadCoordinate(record.fields[2], "longitude", 180, record.line, station.longitude, error)) {
+    return false;
+  }
+  const std::string_view distance = TrimBlanks(record.fields[3]);
+  if (distance.empty()) return true;
+  double km = 0;
+  if (!ParseNumberToken(ToDotDecimal(distance), km)) {
+    error = LinePrefix(record.line) + "max_dist_km «" + record.fields[3] + "» — не число";
+    return false;
+  }
+  if (km < 0) {
+    error = LinePrefix(record.line) + "max_dist_km не может быть отрицательным";
+    return false;
+  }
+  station.maxDistKm = km;
+  return true;
+}
+
+// A station must appear once, so that its passes and their calendar entries are its own.
+bool CheckUnique(const std::vector<StationEntry>& earlier, const StationEntry& station,
+                 std::string& error) {
+  for (const StationEntry& other : earlier) {
+    if (!station.name.empty() && other.name == station.name) {
+      error = LinePrefix(station.line) + "станция «" + station.name + "» уже есть в строке " +
+              std::to_string(other.line);
+      return false;
+    }
+    if (station.name.empty() && other.name.empty() && other.latitude == station.latitude &&
+        other.longitude == station.longitude) {
+      error = LinePrefix(station.line) +
+              "станция без имени с теми же координатами уже есть в строке " +
+              std::to_string(other.line);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckHeader(const Record& header, std::string& error) {
+  bool matches = header.fields.size() >= kHeader.size();
+  for (std::size_t i = 0; matches && i < kHeader.size(); ++i) {
+    matches = TrimBlanks(header.fields[i]) == kHeader[i];
+  }
+  if (!matches) {
+    error =
+        LinePrefix(header.line) + "первая строка должна быть name,latitude,longitude,max_dist_km";
+  }
+  return matches;
+}
+
+}  // namespace
+
+bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, std::string& error) {
+  stations.clear();
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  if (const int line = FirstLineNotUtf8(text); line != 0) {
+    error = LinePrefix(line) + "текст не в кодировке UTF-8";
+    return false;
+  }
+  std::size_t at = 0;
+  int line = 1;
+  Record record;
+  std::size_t columns = 0;
+  while (at < text.size()) {
+    if (!ReadRecord(text, at, line, record, error)) return false;
+    if (record.blank) continue;
+    if (columns == 0) {
+      if (!CheckHeader(record, error)) return false;
+      columns = record.fields.size();
+      continue;
+    }
+    if (record.fields.size() != columns) {
+      error = LinePrefix(record.line) + "полей " + std::to_string(record.fields.size()) +
+              ", а в заголовке " + std::to_string(columns);
+      return false;
+    }
+    StationEntry station;
+    if (!ReadStation(record, station, error) || !CheckUnique(stations, station, error)) {
+      return false;
+    }
+    stations.push_back(std::move(station));
+  }
+  if (columns == 0) {
+    error = "нет строки заголовка name,latitude,longitude,max_dist_km";
+    return false;
+  }
+  return true;
+}
+
+bool ReadStationsFile(const std::string& path, std::vector<StationEntry>& stations,
+                      std::string& error) {
+  std::uint64_t size = 0;
+  std::string reason;
+  const int descriptor = OpenRegularFile(path, size, reason);
+  if (descriptor < 0) {
+    error = "Не удалось прочитать файл станций " + path + ": " + reason;
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t count = ::read(descriptor, text.data() + got, text.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = "Не удалось прочитать файл станций " + path + ": " + SystemErrorText(errno);
+      ::close(descriptor);
+      return false;
+    }
+    if (count == 0) break;  // the file was cut short meanwhile
+    got += static_cast<std::size_t>(count);
+  }
+  ::close(descriptor);
+  text.resize(got);
+  if (!ParseStations(text, stations, reason)) {
+    error = "Файл станций " + path + ", " + reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+// The stations file: the forms of CSV it takes, and the faults it names with their line.
+#include "cli/stations_file.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(StationsFileTest, ReadsQuotedNamesLineEndsBlankLinesAndAByteOrderMark) {
+  const std::string text =
+      "\xEF\xBB\xBFname,latitude,longitude,max_dist_km\r\n"
+      "\"Обнинск, \"\"ИЭМ\"\"\",55.1,36.6,250\r\n"
+      "\n"
+      "\"two\nlines\",\" -33,5 \",151.2,\n"
+      "Томск,56.5,85.0,0";
+  std::vector<StationEntry> stations;
+  std::string error;
+  ASSERT_TRUE(ParseStations(text, stations, error)) << error;
+  ASSERT_EQ(3u, stations.size());
+  EXPECT_EQ("Обнинск, \"ИЭМ\"", stations[0].name);
+  EXPECT_EQ(55.1, stations[0].latitude);
+  EXPECT_EQ(36.6, stations[0].longitude);
+  EXPECT_EQ(250, stations[0].maxDistKm.value());
+  EXPECT_EQ("two\nlines", stations[1].name);
+  EXPECT_EQ(-33.5, stations[1].latitude);  // blanks and a decimal comma, as the window takes them
+  EXPECT_FALSE(stations[1].maxDistKm.has_value());
+  EXPECT_EQ(4, stations[1].line);
+  EXPECT_EQ("Томск", stations[2].name);
+  EXPECT_EQ(0, stations[2].maxDistKm.value());
+  EXPECT_EQ(6, stations[2].line);
+}
+
+TEST(StationsFileTest, NamesTheLineOfEachFault) {
+  const std::string header = "name,latitude,longitude,max_dist_km\n";
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"", "нет строки заголовка name,latitude,longitude,max_dist_km"},
+      {"name,lat,lon,max\n", "строка 1: первая строка должна быть"},
+      {header + "A,1,2\n", "строка 2: полей 3, а в заголовке 4"},
+      {header + "A,north,2,\n", "строка 2: latitude «north» — не число"},
+      {header + "A,1,200,\n", "строка 2: longitude должна быть от -180 до 180 градусов"},
+      {header + "A,1,2,-5\n", "строка 2: max_dist_km не может быть отрицательным"},
+      {header + "\"A,1,2,3\n", "строка 2: кавычка не закрыта"},
+      {header + "A\"b,1,2,3\n", "строка 2: кавычка внутри поля без кавычек"},
+      {header + "A,1,2,3\n\nA,3,4,5\n", "строка 4: станция «A» уже есть в строке 2"},
+      {header + "\xC3\x28,1,2,3\n", "строка 2: текст не в кодировке UTF-8"},
+  };
+  for (const auto& c : cases) {
+    std::vector<StationEntry> stations;
+    std::string error;
+    EXPECT_FALSE(ParseStations(c.text, stations, error)) << c.text;
+    EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
