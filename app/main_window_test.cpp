@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
 
@@ -66,14 +67,7 @@ std::string SourceTrack(int records) {
 
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the test program
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
 
   Form1& Start() {
     window_.reset();  // one window per folder: the earlier one lets the folder go first

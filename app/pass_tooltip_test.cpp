@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/window_test_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -48,14 +49,7 @@ std::string NorthboundTrack() {
 
 class PassTooltipTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the test program
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void TearDown() override { QToolTip::hideText(); }
 
   Form1& StartAndSearch() {

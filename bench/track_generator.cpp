@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "time/civil_date.h"
+#include "time/month_names.h"
+
 namespace velmora {
 
 namespace trackgen {
@@ -44,44 +47,6 @@ constexpr int kMinDecimals = 3;
 constexpr int kMaxDecimals = 6;
 constexpr int kMaxFieldWidth = 20;
 constexpr std::size_t kMinHeaderLength = 101;
-
-constexpr const char* kMonthAbbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// Days since 1970-01-01 of a Gregorian date, and back (integer arithmetic only).
-std::int64_t DayNumber(std::int64_t year, int month, int day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-struct CivilDate {
-  std::int64_t year;
-  int month;
-  int day;
-};
-
-CivilDate DateOfDayNumber(std::int64_t dayNumber) {
-  dayNumber += 719468;
-  const std::int64_t era = (dayNumber >= 0 ? dayNumber : dayNumber - 146096) / 146097;
-  const std::int64_t dayOfEra = dayNumber - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-  const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  return {yearOfEra + era * 400 + (month <= 2), month, day};
-}
-
-bool IsValidDate(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  const CivilDate back = DateOfDayNumber(DayNumber(year, month, day));
-  return back.year == year && back.month == month && back.day == day;
-}
 
 // A uniform double in [0, 1) from the top 53 bits of one draw, the same on every library.
 double UniformUnit(std::mt19937_64& random) {
@@ -132,7 +97,7 @@ void AppendTimeText(const CivilDate& date, std::int64_t secondOfDay, DayStyle st
   if (date.day < 10 && style == DayStyle::kBlankPadded) out += ' ';
   AppendDigits(static_cast<std::uint64_t>(date.day), style == DayStyle::kZeroPadded ? 2 : 1, out);
   out += ' ';
-  out += kMonthAbbreviations[date.month - 1];
+  out += MonthNames[static_cast<std::size_t>(date.month - 1)];
   out += ' ';
   AppendDigits(static_cast<std::uint64_t>(date.year), 4, out);
   out += ' ';
@@ -150,7 +115,7 @@ void CheckPlan(const TrackPlan& plan) {
   if (!IsValidDate(plan.startYear, plan.startMonth, plan.startDay)) {
     throw std::invalid_argument("the start is not a calendar date");
   }
-  const std::int64_t lastDay = DayNumber(plan.startYear, plan.startMonth, plan.startDay) +
+  const std::int64_t lastDay = DayNumberOfDate(plan.startYear, plan.startMonth, plan.startDay) +
                                static_cast<std::int64_t>(plan.days) - 1;
   if (plan.startYear < 1000 || DateOfDayNumber(lastDay).year > 9999) {
     throw std::invalid_argument("the years of the track must have four digits");
@@ -187,9 +152,10 @@ TrackGenerator::TrackGenerator(const TrackPlan& plan) : plan_(plan), random_(pla
     throw std::logic_error("the header must be long and hold no colon");
   }
   recordCount_ = static_cast<std::int64_t>(plan.days) * kRecordsPerDay;
-  startDayNumber_ = DayNumber(plan.startYear, plan.startMonth, plan.startDay);
+  startDayNumber_ = DayNumberOfDate(plan.startYear, plan.startMonth, plan.startDay);
 
-  const double daysSinceJ2000 = static_cast<double>(startDayNumber_ - DayNumber(2000, 1, 1)) - 0.5;
+  const double daysSinceJ2000 =
+      static_cast<double>(startDayNumber_ - DayNumberOfDate(2000, 1, 1)) - 0.5;
   siderealAngle0_ = (kSiderealAngleAtJ2000 + kSiderealDegreesPerDay * daysSinceJ2000) * kDegree;
   const double meanSun = (kMeanSunAtJ2000 + kMeanSunDegreesPerDay * daysSinceJ2000) * kDegree;
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "time/civil_date.h"
+
 namespace velmora {
 namespace {
 
@@ -14,26 +16,6 @@ constexpr std::int64_t kMjdOfUnixEpoch = 40587;  // 1970-01-01
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
   const std::int64_t quotient = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
-}
-
-struct CivilDate {
-  std::int64_t year;
-  int month;
-  int day;
-};
-
-// The civil date of a count of days since 1970-01-01 (H. Hinnant's days-to-civil algorithm).
-CivilDate DateOfUnixDay(std::int64_t days) {
-  days += 719468;
-  const std::int64_t era = FloorDivide(days, 146097);
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-  const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
 // Milliseconds since 1970-01-01T00:00:00Z, rounded as asked. The instants of the track are whole
@@ -59,7 +41,7 @@ std::string IsoUtcText(double mjd, UtcRounding rounding) {
   const std::int64_t milliseconds = UnixMilliseconds(mjd, rounding);
   const std::int64_t day = FloorDivide(milliseconds, kMillisecondsPerDay);
   const std::int64_t ofDay = milliseconds - day * kMillisecondsPerDay;
-  const CivilDate date = DateOfUnixDay(day);
+  const CivilDate date = DateOfDayNumber(day);
   char text[64];
   std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02lld:%02lld:%02lld.%03lldZ",
                 static_cast<long long>(date.year), date.month, date.day,
