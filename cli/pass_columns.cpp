@@ -71,8 +71,8 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
   for (const StationPasses& station : stations) {
     const PassSearchConditions conditions = StationConditions(station.station);
     for (const FoundPass& pass : station.passes) {
-      rows.push_back({&station.station, &pass, &track,
-                      DescribePass(track, pass.trackIndex, conditions)});
+      rows.push_back(
+          {&station.station, &pass, &track, DescribePass(track, pass.trackIndex, conditions)});
     }
   }
   return rows;
