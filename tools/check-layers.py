@@ -4,7 +4,8 @@
 The floors, lowest first: common, time, track, passes, export; then the programs on top (app,
 cli) and the tools beside them (bench, fuzz). A file may include its own folder and any lower
 floor; the two programs never include each other; only tests, fuzz targets and the benchmark
-include the test helpers in tests/support. Prints every include that breaks this and exits 1.
+(and a folder's own test helpers, *_test_support.h) include the test helpers in tests/support
+and the track generator of bench/. Prints every include that breaks this and exits 1.
 """
 import pathlib
 import re
@@ -16,7 +17,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
 def is_test_side(path: pathlib.Path) -> bool:
-    return (path.stem.endswith("_test") or path.parts[0] in ("bench", "fuzz", "tests"))
+    return (path.stem.endswith(("_test", "_test_support")) or
+            path.parts[0] in ("bench", "fuzz", "tests"))
 
 
 def problems(root: pathlib.Path):
@@ -31,7 +33,7 @@ def problems(root: pathlib.Path):
             folder = target.split("/")[0]
             if folder not in FLOORS or folder == own:
                 continue
-            if folder == "tests":
+            if folder == "tests" or target == "bench/track_generator.h":
                 if not is_test_side(rel):
                     yield f"{rel}: includes test helper {target}"
                 continue
