@@ -91,16 +91,15 @@ bool ChooseStations(const CommandContext& context, const AppSettings& settings,
 
 std::string PassOutputText(const CommandLine& line, const std::vector<StationPasses>& stations,
                            const TrackTable& track) {
-  const std::vector<PassRow> rows = PassRows(stations, track);
   switch (line.format) {
     case PassFormat::kList:
       return PassListText(stations, !line.stationsFile.empty());
     case PassFormat::kCsv:
-      return PassCsvText(rows);
+      return PassCsvText(PassRows(stations, track));
     case PassFormat::kJson:
-      return PassJsonText(rows);
+      return PassJsonText(PassRows(stations, track));
     case PassFormat::kIcs:
-      return PassIcsText(rows, static_cast<std::int64_t>(std::time(nullptr)));
+      return PassIcsText(PassRows(stations, track), static_cast<std::int64_t>(std::time(nullptr)));
   }
   return {};
 }
