@@ -118,7 +118,7 @@ Words TakeApart(const std::vector<std::string>& words) {
       result.help = true;
     } else if (option) {
       const std::size_t equals = word.find('=');
-      const std::string_view name = std::string_view(word).substr(0, equals);
+      const std::string_view name = std::string_view{word}.substr(0, equals);
       const OptionSpec* spec = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
       if (spec == nullptr) {
         fail("неизвестный параметр «" + std::string(name) + "»");
