@@ -22,6 +22,7 @@
 #include "common/file_access.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
+#include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
@@ -90,16 +91,15 @@ bool ChooseStations(const CommandContext& context, const AppSettings& settings,
 
 std::string PassOutputText(const CommandLine& line, const std::vector<StationPasses>& stations,
                            const TrackTable& track) {
-  const std::vector<PassRow> rows = PassRows(stations, track);
   switch (line.format) {
     case PassFormat::kList:
       return PassListText(stations, !line.stationsFile.empty());
     case PassFormat::kCsv:
-      return PassCsvText(rows);
+      return PassCsvText(PassRows(stations, track));
     case PassFormat::kJson:
-      return PassJsonText(rows);
+      return PassJsonText(PassRows(stations, track));
     case PassFormat::kIcs:
-      return PassIcsText(rows, static_cast<std::int64_t>(std::time(nullptr)));
+      return PassIcsText(PassRows(stations, track), static_cast<std::int64_t>(std::time(nullptr)));
   }
   return {};
 }
@@ -136,6 +136,14 @@ bool LogLinesLost(const CliJobHost& host) {
   return false;
 }
 
+// A pass number beyond the count of this search is a wrong command line.
+void ShowNoSuchPass(const CommandContext& context, std::int32_t number, std::size_t passCount) {
+  context.progress.Finish();
+  Print(context.err, "velmora-cli: нет прохождения с номером " + std::to_string(number) +
+                         ": найдено прохождений " + std::to_string(passCount) + "\n\n" +
+                         UsageText(context.line.command));
+}
+
 // The passes to export, or a wrong command line when a number is not one of this search.
 bool ChoosePassNumbers(const CommandContext& context, std::int32_t passCount,
                        std::vector<std::int32_t>& numbers) {
@@ -145,10 +153,7 @@ bool ChoosePassNumbers(const CommandContext& context, std::int32_t passCount,
   }
   for (const std::int32_t number : context.line.passNumbers) {
     if (number > passCount) {
-      context.progress.Finish();
-      Print(context.err, "velmora-cli: нет прохождения с номером " + std::to_string(number) +
-                             ": найдено прохождений " + std::to_string(passCount) + "\n\n" +
-                             UsageText(CliCommand::kKml));
+      ShowNoSuchPass(context, number, static_cast<std::size_t>(passCount));
       return false;
     }
   }
@@ -231,6 +236,28 @@ int RunKml(const CommandContext& context) {
     }
     Print(context.out, name + "\n");
     if (LogLinesLost(host)) return Refused(context, host);
+  }
+  return kExitDone;
+}
+
+int RunSketch(const CommandContext& context) {
+  const AppSettings settings = CommandSettings(context.line, context.folder.Path());
+  const Station station{"", settings.Latitude, settings.Longitude, settings.MaxDist};
+  CliJobHost host(context.progress);
+  TrackTable track;
+  if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
+  const std::vector<FoundPass> passes = FindStationPasses(track, station);
+  const std::int32_t number = context.line.passNumbers.front();
+  if (static_cast<std::size_t>(number) > passes.size()) {
+    ShowNoSuchPass(context, number, passes.size());
+    return kExitBadCommand;
+  }
+  const std::int32_t trackIndex = passes[static_cast<std::size_t>(number) - 1].trackIndex;
+  const std::string svg = PassSketchSvg(track, trackIndex, StationConditions(station));
+  context.progress.Finish();
+  std::string error;
+  if (!WritePassSketchSvg(context.line.outFile, svg, error)) {
+    return Failed(context, "Не удалось записать файл " + context.line.outFile + ": " + error);
   }
   return kExitDone;
 }

@@ -1,5 +1,6 @@
-// The three commands of velmora-cli, each on the window's own jobs: convert runs the import,
-// passes the pass search for one station or many, kml the search and the KML export.
+// The commands of velmora-cli, each on the window's own jobs: convert runs the import, passes
+// the pass search for one station or many, kml the search and the KML export, sketch the search
+// and the pass sketch of the window's tooltip.
 #pragma once
 
 #include <cstdio>
@@ -22,5 +23,6 @@ struct CommandContext {
 int RunConvert(const CommandContext& context);
 int RunPasses(const CommandContext& context);
 int RunKml(const CommandContext& context);
+int RunSketch(const CommandContext& context);
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/app_settings.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
+#include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
 #include "tests/support/recording_job_host.h"
 #include "track/track_point.h"
@@ -49,11 +51,13 @@ Station StationNear(const std::vector<trackgen::GeneratedRecord>& records, int r
   return {std::stod(Text(lat)), std::stod(Text(lon))};
 }
 
-// What the window's jobs give: the conversion's status lines, the pass list and the KML names.
+// What the window's jobs give: the conversion's status lines, the pass list, the KML names and
+// the sketch of each pass as its tooltip draws it.
 struct WindowRun {
   std::string convertStatus;
   std::vector<std::string> passLines;
   std::vector<std::string> kmlNames;
+  std::vector<std::string> sketches;
 };
 
 std::string StatusLinesText(const RecordingJobHost& host) { return LinesText(host.StatusLines()); }
@@ -74,6 +78,11 @@ WindowRun RunWindowJobs(const TempFolder& folder, AppSettings settings,
   RecordingJobHost search;
   FindPasses(programFolder, settings, track, passes, search);
   run.passLines = search.passLines;
+  // The tooltip takes the station and distance the search used (a distance of 0 made 10).
+  const PassSearchConditions conditions = SearchConditionsOf(settings);
+  for (std::int32_t n = 1; n <= passes.PassCount(); ++n) {
+    run.sketches.push_back(PassSketchSvg(track, passes.Entry(n), conditions));
+  }
   if (exports.empty()) {
     for (std::int32_t n = 1; n <= passes.PassCount(); ++n) exports.push_back(n);
   }
@@ -201,6 +210,16 @@ TEST_P(CliEndToEndTest, WritesTheWindowsFilesAndListsItsPasses) {
   }
   EXPECT_EQ(window.Read("log.dat"), cli.Read("log.dat"));
 
+  // The sketch of the first and of the last pass is the tooltip's picture.
+  for (const std::size_t number : {std::size_t{1}, expected.sketches.size()}) {
+    std::vector<std::string> sketchWords = {"sketch", std::to_string(number), "--out", "pass.svg"};
+    sketchWords.insert(sketchWords.end(), options.begin(), options.end());
+    const ProgramRun sketch = RunVelmoraCli(sketchWords, cli.Path(), scratch);
+    EXPECT_EQ(0, sketch.exitCode) << sketch.err;
+    EXPECT_EQ("", sketch.out + sketch.err);
+    EXPECT_EQ(expected.sketches[number - 1], cli.Read("pass.svg")) << "pass " << number;
+  }
+
   // The settings file is the window's alone.
   if (c.settingsInIni) {
     EXPECT_EQ(ini, cli.Read("tervane.ini"));
@@ -241,6 +260,33 @@ TEST(CliEndToEndTest, KmlRunsAppendToTheLog) {
   }
   EXPECT_EQ(window.Read("log.dat"), cli.Read("log.dat"));
   EXPECT_EQ(window.Read(expected.kmlNames[0]), cli.Read(expected.kmlNames[0]));
+}
+
+// The sketch file opens in a real SVG reader: rsvg-convert of librsvg turns it into a PNG of
+// 400 by 400 pixels without an error.
+TEST(CliEndToEndTest, SketchIsReadByAnSvgReader) {
+  if (std::system("command -v rsvg-convert > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "rsvg-convert is not installed";
+  }
+  TempFolder cli("cli-program");
+  TempFolder scratch("cli-scratch");
+  const auto records = WriteGeneratedSource(cli, kSourceName, Plan(3, 2012, 6, 15, kPlainFormat));
+  const Station station = StationNear(records, 9000, -0.3, 0.6);
+  ASSERT_EQ(0, RunVelmoraCli({"convert", kSourceName}, cli.Path(), scratch).exitCode);
+  const ProgramRun sketch =
+      RunVelmoraCli({"sketch", "1", "--lat", Text(station.lat), "--lon", Text(station.lon),
+                     "--max-dist", "250", "--out", scratch.File("pass.svg")},
+                    cli.Path(), scratch);
+  ASSERT_EQ(0, sketch.exitCode) << sketch.err;
+  const std::string pngPath = scratch.File("pass.png");
+  const std::string command = "rsvg-convert --format=png --output='" + pngPath + "' '" +
+                              scratch.File("pass.svg") + "' 2>&1";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const std::string png = ReadWholeFile(pngPath);
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), png.substr(0, 8));
+  // The width and height of the PNG header, big-endian.
+  EXPECT_EQ(std::string("\0\0\x01\x90\0\0\x01\x90", 8), png.substr(16, 8));
 }
 
 }  // namespace

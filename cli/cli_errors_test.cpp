@@ -65,6 +65,47 @@ const ErrorCase kErrorCases[] = {
      2,
      "нет прохождения с номером 99: найдено прохождений",
      true},
+    {"SketchWithoutPass",
+     {"sketch", "--out", "pass.svg"},
+     2,
+     "команде sketch нужен номер прохождения",
+     false},
+    {"SketchPassZero",
+     {"sketch", "0", "--out", "pass.svg"},
+     2,
+     "нет прохождения с номером 0",
+     false},
+    {"SketchPassNotANumber",
+     {"sketch", "first", "--out", "pass.svg"},
+     2,
+     "«first» — не номер прохождения",
+     false},
+    {"SketchOfTwoPasses",
+     {"sketch", "1", "2", "--out", "pass.svg"},
+     2,
+     "лишний аргумент «2»: команде sketch нужен один номер прохождения",
+     false},
+    {"SketchWithoutItsFile", {"sketch", "1"}, 2, "команде sketch нужен файл рисунка", false},
+    {"SketchWithAnOptionOfPasses",
+     {"sketch", "1", "--format", "csv", "--out", "pass.svg"},
+     2,
+     "параметр --format не относится к команде sketch",
+     false},
+    {"SketchPassBeyondTheCount",
+     {"sketch", "99", "--lat", "0", "--lon", "0", "--max-dist", "300", "--out", "pass.svg"},
+     2,
+     "нет прохождения с номером 99: найдено прохождений",
+     true},
+    {"SketchWithoutConvDat",
+     {"sketch", "1", "--out", "pass.svg"},
+     1,
+     "Файл не сконвертирован",
+     false},
+    {"SketchIntoAMissingFolder",
+     {"sketch", "1", "--out", "nowhere/pass.svg"},
+     1,
+     "Не удалось записать файл nowhere/pass.svg",
+     true},
     {"NegativeWait", {"passes", "--wait", "-1"}, 2, "время ожидания должно быть от 0", false},
     {"PassesWithoutConvDat", {"passes"}, 1, "Файл не сконвертирован", false},
     {"KmlWithoutConvDat", {"kml", "--all"}, 1, "Файл не сконвертирован", false},
@@ -105,7 +146,10 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
     converted_ = new TempFolder("cli-converted");
     trackgen::TrackPlan plan;
     plan.days = 1;
-    WriteGeneratedSource(*converted_, "track.txt", plan);
+    const auto records = WriteGeneratedSource(*converted_, "track.txt", plan);
+    // A station under a point of the track, so that the folder's own settings find a pass.
+    converted_->Write("tervane.ini", "[Par]\r\nLatitude=" + records.at(500).lat + "\r\nLongitude=" +
+                                         records.at(500).lon + "\r\nMaxDist=300\r\n");
     RecordingJobHost host;
     ConvertTrajectory(converted_->File("track.txt"), ProgramFolder(converted_->Path()), host);
     std::string slow(120, ' ');
@@ -138,9 +182,11 @@ TEST_P(CliErrorsTest, GivesItsMessageAndExitCode) {
   // A wrong command line shows how the program is used.
   EXPECT_EQ(c.exitCode == 2, run.err.find("Использование: velmora-cli") != std::string::npos)
       << run.err;
-  // A refused conversion leaves conv.dat as it was.
+  // A refused conversion leaves conv.dat as it was; a refused sketch writes no picture.
   EXPECT_EQ(convBefore, converted_->Read("conv.dat"));
   EXPECT_FALSE(empty.Exists("conv.dat"));
+  EXPECT_FALSE(converted_->Exists("pass.svg"));
+  EXPECT_FALSE(empty.Exists("pass.svg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliErrorsTest, testing::ValuesIn(kErrorCases),
@@ -160,6 +206,7 @@ TEST(CliHelpTest, HelpOfTheProgramAndOfEachCommandGoesToStandardOutput) {
       {{"convert", "--help"}, "velmora-cli [общие параметры] convert ИСТОЧНИК"},
       {{"passes", "-h", "--format", "nonsense"}, "--stations ФАЙЛ"},
       {{"kml", "--help"}, "--all"},
+      {{"sketch", "--help"}, "--out ФАЙЛ.svg"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = RunVelmoraCli(c.words, folder.Path(), scratch);

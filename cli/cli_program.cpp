@@ -35,6 +35,8 @@ int RunCommand(const CommandContext& context) {
       return RunPasses(context);
     case CliCommand::kKml:
       return RunKml(context);
+    case CliCommand::kSketch:
+      return RunSketch(context);
     case CliCommand::kNone:
       break;
   }

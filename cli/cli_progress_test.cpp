@@ -19,6 +19,7 @@ namespace {
 std::string RunOnTerminal(std::vector<std::string> words, const std::string& folder) {
   words.insert(words.begin(), VELMORA_CLI_PATH);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   int terminal = -1;

@@ -8,6 +8,7 @@
 
 #include "cli/cli_test_support.h"
 #include "cli/latitude_bands.h"
+#include "cli/pass_columns.h"
 #include "cli/station_search.h"
 #include "common/app_settings.h"
 #include "passes/pass_search.h"
@@ -123,6 +124,39 @@ TEST_F(CliStationsTest, StationSearchFindsWhatTheWindowsSearchFinds) {
       }
     }
   }
+}
+
+// The rows of many stations, worked out on several threads at once, carry each pass's details
+// as its station's search gives them.
+TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
+  TrackTable track;
+  RecordingJobHost host;
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(ProgramFolder(folder_.Path()), track, host));
+  const LatitudeBands bands(track);
+  std::vector<StationPasses> stations;
+  for (int record = 1000; record < 25000; record += 400) {
+    const Station station{"s" + std::to_string(record), Lat(record), Lon(record), 350};
+    stations.push_back({station, FindStationPasses(track, bands, station)});
+  }
+  const std::vector<PassRow> rows = PassRows(stations, track);
+  ASSERT_GT(rows.size(), 200u);  // enough to be shared out among threads
+  std::size_t i = 0;
+  for (const StationPasses& station : stations) {
+    const PassSearchConditions conditions{station.station.longitude, station.station.latitude, 350};
+    for (const FoundPass& pass : station.passes) {
+      const PassRow& row = rows.at(i++);
+      ASSERT_EQ(&pass, row.pass);
+      const PassDetails expected = DescribePass(track, pass.trackIndex, conditions);
+      EXPECT_EQ(expected.trackIndex, row.details.trackIndex);
+      EXPECT_EQ(expected.signedDistanceKm, row.details.signedDistanceKm);
+      EXPECT_EQ(expected.direction, row.details.direction);
+      EXPECT_EQ(expected.range.start.mjd, row.details.range.start.mjd);
+      EXPECT_EQ(expected.range.end.mjd, row.details.range.end.mjd);
+      EXPECT_EQ(expected.sunElevation, row.details.sunElevation);
+      EXPECT_EQ(expected.aux, row.details.aux);
+    }
+  }
+  EXPECT_EQ(rows.size(), i);
 }
 
 // The bands give the search's own candidates, near the poles and for points off the sphere too.

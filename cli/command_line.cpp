@@ -14,7 +14,8 @@ enum Commands : unsigned {
   kConvertOnly = 1u << 0,
   kPassesOnly = 1u << 1,
   kKmlOnly = 1u << 2,
-  kEvery = kConvertOnly | kPassesOnly | kKmlOnly,
+  kSketchOnly = 1u << 3,
+  kEvery = kConvertOnly | kPassesOnly | kKmlOnly | kSketchOnly,
 };
 
 enum class OptionId {
@@ -42,13 +43,13 @@ constexpr OptionSpec kOptions[] = {
     {"--folder", OptionId::kFolder, true, kEvery},
     {"--wait", OptionId::kWait, true, kEvery},
     {"--quiet", OptionId::kQuiet, false, kEvery},
-    {"--lat", OptionId::kLat, true, kPassesOnly | kKmlOnly},
-    {"--lon", OptionId::kLon, true, kPassesOnly | kKmlOnly},
-    {"--max-dist", OptionId::kMaxDist, true, kPassesOnly | kKmlOnly},
+    {"--lat", OptionId::kLat, true, kPassesOnly | kKmlOnly | kSketchOnly},
+    {"--lon", OptionId::kLon, true, kPassesOnly | kKmlOnly | kSketchOnly},
+    {"--max-dist", OptionId::kMaxDist, true, kPassesOnly | kKmlOnly | kSketchOnly},
     {"--step", OptionId::kStep, true, kKmlOnly},
     {"--format", OptionId::kFormat, true, kPassesOnly},
     {"--stations", OptionId::kStations, true, kPassesOnly},
-    {"--out", OptionId::kOut, true, kPassesOnly},
+    {"--out", OptionId::kOut, true, kPassesOnly | kSketchOnly},
     {"--all", OptionId::kAll, false, kKmlOnly},
 };
 
@@ -67,6 +68,8 @@ unsigned CommandBit(CliCommand command) {
       return kPassesOnly;
     case CliCommand::kKml:
       return kKmlOnly;
+    case CliCommand::kSketch:
+      return kSketchOnly;
     case CliCommand::kNone:
       break;
   }
@@ -74,7 +77,8 @@ unsigned CommandBit(CliCommand command) {
 }
 
 CliCommand CommandOfWord(std::string_view word) {
-  for (const CliCommand command : {CliCommand::kConvert, CliCommand::kPasses, CliCommand::kKml}) {
+  for (const CliCommand command :
+       {CliCommand::kConvert, CliCommand::kPasses, CliCommand::kKml, CliCommand::kSketch}) {
     if (word == CommandWord(command)) return command;
   }
   return CliCommand::kNone;
@@ -114,7 +118,7 @@ Words TakeApart(const std::vector<std::string>& words) {
       result.help = true;
     } else if (option) {
       const std::size_t equals = word.find('=');
-      const std::string_view name = std::string_view(word).substr(0, equals);
+      const std::string_view name = std::string_view{word}.substr(0, equals);
       const OptionSpec* spec = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
       if (spec == nullptr) {
         fail("неизвестный параметр «" + std::string(name) + "»");
@@ -267,6 +271,27 @@ bool ReadPassNumber(const std::string& word, std::int32_t& number, std::string& 
   return true;
 }
 
+// One pass and the SVG file to write it to.
+bool ApplySketchArguments(const std::vector<std::string>& arguments, CommandLine& line,
+                          std::string& error) {
+  if (arguments.empty()) {
+    error = "команде sketch нужен номер прохождения";
+    return false;
+  }
+  if (arguments.size() > 1) {
+    error = "лишний аргумент «" + arguments[1] + "»: команде sketch нужен один номер прохождения";
+    return false;
+  }
+  std::int32_t number = 0;
+  if (!ReadPassNumber(arguments[0], number, error)) return false;
+  line.passNumbers.push_back(number);
+  if (line.outFile.empty()) {
+    error = "команде sketch нужен файл рисунка: --out ФАЙЛ.svg";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line,
                     std::string& error) {
   switch (line.command) {
@@ -310,6 +335,8 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
         return false;
       }
       return true;
+    case CliCommand::kSketch:
+      return ApplySketchArguments(arguments, line, error);
     case CliCommand::kNone:
       break;
   }
@@ -326,6 +353,8 @@ const char* CommandWord(CliCommand command) {
       return "passes";
     case CliCommand::kKml:
       return "kml";
+    case CliCommand::kSketch:
+      return "sketch";
     case CliCommand::kNone:
       break;
   }

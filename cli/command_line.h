@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-enum class CliCommand { kNone, kConvert, kPasses, kKml };
+enum class CliCommand { kNone, kConvert, kPasses, kKml, kSketch };
 
 enum class PassFormat { kList, kCsv, kJson, kIcs };
 
@@ -36,12 +36,12 @@ struct CommandLine {
   // passes
   PassFormat format = PassFormat::kList;
   std::string stationsFile;  // --stations FILE
-  std::string outFile;       // --out FILE
+  std::string outFile;       // --out FILE (sketch: the SVG file, which it needs)
 
   // convert
   std::string source;
 
-  // kml
+  // kml, and sketch with its one pass
   std::vector<std::int32_t> passNumbers;  // from 1, in the order given
   bool allPasses = false;
 };

@@ -34,6 +34,17 @@ TEST(CommandLineTest, KmlTakesPassNumbersInTheirOrderOrAll) {
   EXPECT_TRUE(result.line.allPasses);
 }
 
+TEST(CommandLineTest, SketchTakesOnePassAndItsFile) {
+  const CommandLineResult result =
+      ParseCommandLine({"sketch", "2", "--out", "pass.svg", "--max-dist", "250", "--lat", "55"});
+  ASSERT_EQ("", result.error);
+  EXPECT_EQ(CliCommand::kSketch, result.line.command);
+  EXPECT_EQ((std::vector<std::int32_t>{2}), result.line.passNumbers);
+  EXPECT_EQ("pass.svg", result.line.outFile);
+  EXPECT_EQ(250, result.line.maxDistKm.value());
+  EXPECT_EQ(55, result.line.latitude.value());
+}
+
 TEST(CommandLineTest, WordsAfterTwoDashesAreArguments) {
   const CommandLineResult result = ParseCommandLine({"convert", "--", "--odd name.txt"});
   ASSERT_EQ("", result.error);

@@ -20,6 +20,8 @@ constexpr std::string_view kProgramHelp =
     "  convert ИСТОЧНИК       перевести файл трека в conv.dat\n"
     "  passes                 найти прохождения по conv.dat: список, CSV, JSON или iCalendar\n"
     "  kml НОМЕР... | --all   записать KML-файлы прохождений и их строки в log.dat\n"
+    "  sketch НОМЕР --out ФАЙЛ.svg\n"
+    "                         нарисовать прохождение в SVG-файл, как в подсказке окна\n"
     "\n"
     "Общие параметры (до или после команды):\n"
     "  --folder ПАПКА    папка программы с conv.dat, log.dat, tervane.ini и KML-файлами\n"
@@ -71,8 +73,9 @@ constexpr std::string_view kPassesHelp =
     "                    csv — таблица RFC 4180 (UTF-8, CR LF) с заголовком\n"
     "                      station,pass,time_utc,distance_km,latitude,longitude,line;\n"
     "                    json — массив объектов с теми же полями;\n"
-    "                    ics — календарь iCalendar (RFC 5545): событие на каждое прохождение,\n"
-    "                      от первой до последней точки трека в пределах расстояния\n"
+    "                    ics — календарь iCalendar (RFC 5545): событие на каждое прохождение\n"
+    "                      на время в зоне, в названии — солнце на станции, в описании —\n"
+    "                      все сведения о прохождении\n"
     "  --stations ФАЙЛ   станции из таблицы CSV с заголовком name,latitude,longitude,max_dist_km\n"
     "                    (пустое max_dist_km — расстояние --max-dist или tervane.ini); трек\n"
     "                    читается один раз, станции выводятся в порядке файла, в списке\n"
@@ -82,7 +85,16 @@ constexpr std::string_view kPassesHelp =
     "Поля csv и json: station — имя станции (пустое для одной станции без файла --stations),\n"
     "pass — номер прохождения в списке (с 1), time_utc — время наибольшего сближения по UTC\n"
     "(ISO 8601 с миллисекундами), distance_km — расстояние, как в списке, latitude и\n"
-    "longitude — ближайшая точка трека, как в conv.dat, line — номер её строки в conv.dat.\n"
+    "longitude — ближайшая точка трека, как в conv.dat, line — номер её строки в conv.dat,\n"
+    "direction — ascending (на север) или descending (на юг), side — east или west (трек\n"
+    "к востоку или к западу от станции), signed_distance_km — расстояние со знаком стороны\n"
+    "(восток +, запад -), range_start_utc и range_end_utc — вход в зону и выход из неё\n"
+    "(где трек прерывается в зоне — его последняя точка), range_s — время в зоне, секунды,\n"
+    "sun_elevation_deg — высота Солнца на станции в момент сближения, градусы (без\n"
+    "рефракции), sun_class — day, civil, nautical, astronomical или night (день, сумерки\n"
+    "гражданские, навигационные, астрономические, ночь), value3 — третье значение точки\n"
+    "трека, как в conv.dat. Где высоту Солнца найти нельзя, sun_elevation_deg и sun_class\n"
+    "пусты (в json — null).\n"
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
 
@@ -108,6 +120,26 @@ constexpr std::string_view kKmlHelp =
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
 
+constexpr std::string_view kSketchUsage =
+    "Использование: velmora-cli [общие параметры] sketch НОМЕР [--lat X] [--lon Y]\n"
+    "                   [--max-dist КМ] --out ФАЙЛ.svg\n";
+
+constexpr std::string_view kSketchHelp =
+    "\n"
+    "Находит прохождения, как команда passes, и рисует прохождение с номером НОМЕР в файл\n"
+    "SVG (400 на 400 точек, открывается в браузере) — тот же рисунок, что в подсказке строки\n"
+    "списка прохождений окна: станция в центре, круг максимального расстояния, трек с\n"
+    "ближайшей точкой и метками времени UT, север вверху, масштаб в км.\n"
+    "\n"
+    "Параметры:\n"
+    "  НОМЕР             номер прохождения в списке, с 1\n"
+    "  --out ФАЙЛ.svg    файл рисунка (записывается целиком или никак)\n"
+    "  --lat X           широта станции, градусы\n"
+    "  --lon Y           долгота станции, градусы\n"
+    "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
+    "\n"
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+
 }  // namespace
 
 std::string UsageText(CliCommand command) {
@@ -118,6 +150,8 @@ std::string UsageText(CliCommand command) {
       return std::string(kPassesUsage);
     case CliCommand::kKml:
       return std::string(kKmlUsage);
+    case CliCommand::kSketch:
+      return std::string(kSketchUsage);
     case CliCommand::kNone:
       break;
   }
@@ -132,6 +166,8 @@ std::string HelpText(CliCommand command) {
       return UsageText(command) + std::string(kPassesHelp);
     case CliCommand::kKml:
       return UsageText(command) + std::string(kKmlHelp);
+    case CliCommand::kSketch:
+      return UsageText(command) + std::string(kSketchHelp);
     case CliCommand::kNone:
       break;
   }

@@ -1,8 +1,13 @@
 // The pass columns and the texts of their values.
 #include "cli/pass_columns.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <system_error>
+#include <thread>
 
+#include "common/number_text.h"
 #include "time/utc_text.h"
 #include "track/track_time.h"
 
@@ -12,6 +17,20 @@ namespace {
 // The pass list line ends with "  r=" and the distance.
 constexpr std::string_view kDistanceMark = "r=";
 constexpr std::size_t kCoordinateDecimals = 4;  // as conv.dat writes longitudes and latitudes
+constexpr std::size_t kValue3Decimals = 3;      // as conv.dat writes the third value
+
+// The shortest text that reads back as the value, with at least `minDecimals` decimals.
+std::string DecimalText(double value, std::size_t minDecimals) {
+  char text[400];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (written.ec != std::errc()) return std::to_string(value);
+  std::string result(text, written.ptr);
+  if (result.find('.') == std::string::npos) result += '.';
+  const std::size_t decimals = result.size() - result.find('.') - 1;
+  if (decimals < minDecimals) result.append(minDecimals - decimals, '0');
+  return result;
+}
 
 std::string StationName(const PassRow& row) { return row.station->name; }
 std::string PassNumber(const PassRow& row) { return std::to_string(row.pass->number); }
@@ -20,13 +39,73 @@ std::string Latitude(const PassRow& row) { return CoordinateText(row.Closest().L
 std::string Longitude(const PassRow& row) { return CoordinateText(row.Closest().Lon); }
 std::string TrackLine(const PassRow& row) { return std::to_string(row.pass->trackIndex); }
 
+std::string Direction(const PassRow& row) {
+  return std::string(PassDirectionName(row.details.direction));
+}
+std::string Side(const PassRow& row) { return std::string(PassSideName(row.details.side)); }
+
+// The list's distance with the side's sign, so that its size is exactly the distance shown.
+std::string SignedDistance(const PassRow& row) {
+  const std::string distance = DistanceText(*row.pass);
+  return row.details.side == PassSide::kWest ? "-" + distance : distance;
+}
+
+std::string RangeEntry(const PassRow& row) { return IsoUtcText(row.details.range.start.mjd); }
+std::string RangeExit(const PassRow& row) { return IsoUtcText(row.details.range.end.mjd); }
+std::string RangeSeconds(const PassRow& row) {
+  return FormatNumber(row.details.range.seconds, "0.0");
+}
+
+// Empty where the sun's elevation could not be had: an empty CSV field, null in JSON.
+std::string SunElevationText(const PassRow& row) {
+  if (!row.details.sunElevation) return {};
+  return FormatNumber(*row.details.sunElevation, "0.00");
+}
+std::string SunClassText(const PassRow& row) {
+  if (!row.details.sunElevation) return {};
+  return std::string(SunClassName(row.details.sunClass));
+}
+
+std::string Value3(const PassRow& row) { return DecimalText(row.details.aux, kValue3Decimals); }
+
+// The sun's place, through the full chain of the astronomical routines, is by far the dearest
+// part of a row; for many stations the rows are shared out among the processor's cores. The
+// routines keep no state, and each row is written by one thread only.
+constexpr unsigned kMostWorkers = 8;
+constexpr std::size_t kRowsPerWorker = 64;
+
+void DescribeRows(std::vector<PassRow>& rows) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&rows, &next] {
+    for (std::size_t i = next++; i < rows.size(); i = next++) {
+      PassRow& row = rows[i];
+      row.details = DescribePass(*row.track, row.pass->trackIndex, StationConditions(*row.station));
+    }
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers) - 1,
+                            rows.size() / kRowsPerWorker);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < helpers; ++k) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // this thread does the rest
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
 }  // namespace
 
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track) {
   std::vector<PassRow> rows;
   for (const StationPasses& station : stations) {
-    for (const FoundPass& pass : station.passes) rows.push_back({&station.station, &pass, &track});
+    for (const FoundPass& pass : station.passes)
+      rows.push_back({&station.station, &pass, &track, {}});
   }
+  DescribeRows(rows);
   return rows;
 }
 
@@ -39,6 +118,15 @@ const std::vector<PassColumn>& PassColumns() {
       {"latitude", ColumnKind::kDecimal, Latitude},
       {"longitude", ColumnKind::kDecimal, Longitude},
       {"line", ColumnKind::kInteger, TrackLine},
+      {"direction", ColumnKind::kText, Direction},
+      {"side", ColumnKind::kText, Side},
+      {"signed_distance_km", ColumnKind::kDecimal, SignedDistance},
+      {"range_start_utc", ColumnKind::kText, RangeEntry},
+      {"range_end_utc", ColumnKind::kText, RangeExit},
+      {"range_s", ColumnKind::kDecimal, RangeSeconds},
+      {"sun_elevation_deg", ColumnKind::kDecimal, SunElevationText},
+      {"sun_class", ColumnKind::kName, SunClassText},
+      {"value3", ColumnKind::kDecimal, Value3},
   };
   return columns;
 }
@@ -50,16 +138,6 @@ std::string DistanceText(const FoundPass& pass) {
   return mark == std::string::npos ? std::string() : pass.line.substr(mark + kDistanceMark.size());
 }
 
-std::string CoordinateText(double degrees) {
-  char text[400];
-  const std::to_chars_result written =
-      std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed);
-  if (written.ec != std::errc()) return std::to_string(degrees);
-  std::string result(text, written.ptr);
-  if (result.find('.') == std::string::npos) result += '.';
-  const std::size_t decimals = result.size() - result.find('.') - 1;
-  if (decimals < kCoordinateDecimals) result.append(kCoordinateDecimals - decimals, '0');
-  return result;
-}
+std::string CoordinateText(double degrees) { return DecimalText(degrees, kCoordinateDecimals); }
 
 }  // namespace velmora

@@ -17,17 +17,20 @@ struct PassRow {
   const Station* station = nullptr;
   const FoundPass* pass = nullptr;
   const TrackTable* track = nullptr;
+  PassDetails details;  // of the pass under its station's search
 
   const TrackPoint& Closest() const { return track->Point(pass->trackIndex); }
 };
 
-// The rows of the stations in their order, each station's passes in track order.
+// The rows of the stations in their order, each station's passes in track order, with their
+// details.
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track);
 
 enum class ColumnKind {
   kText,     // a string in JSON
   kInteger,  // a number in JSON, written as its digits
-  kDecimal,  // a number in JSON; the text is a decimal with a point
+  kDecimal,  // a number in JSON; the text is a decimal with a point, or empty for null
+  kName,     // a string in JSON, or null where the text is empty (a value that is not there)
 };
 
 struct PassColumn {
@@ -36,7 +39,9 @@ struct PassColumn {
   std::string (*value)(const PassRow& row);
 };
 
-// station, pass, time_utc, distance_km, latitude, longitude, line, in this order.
+// station, pass, time_utc, distance_km, latitude, longitude, line, then direction, side,
+// signed_distance_km, range_start_utc, range_end_utc, range_s, sun_elevation_deg, sun_class and
+// value3, in this order.
 const std::vector<PassColumn>& PassColumns();
 
 // The instant of the pass's closest approach, "2013-06-16T08:14:30.000Z".

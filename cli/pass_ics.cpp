@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "passes/pass_details_text.h"
 #include "time/utc_text.h"
-#include "track/track_time.h"
 
 namespace velmora {
 namespace {
@@ -32,16 +32,25 @@ std::string StationKey(const Station& station) {
   return CoordinateText(station.latitude) + "_" + CoordinateText(station.longitude);
 }
 
+// The sun's part of the day at the station tells at a glance whether the pass suits the night.
 std::string Summary(const PassRow& row) {
-  const std::string pass = "прохождение спутника, r=" + DistanceText(*row.pass) + " км";
+  std::string pass = "прохождение спутника, r=" + DistanceText(*row.pass) + " км";
+  if (row.details.sunElevation) pass += ", " + std::string(SunClassRussian(row.details.sunClass));
   if (row.station->name.empty()) return "Velmora: " + pass;
   return row.station->name + ": " + pass;
 }
 
 std::string Description(const PassRow& row) {
-  return "Прохождение " + std::to_string(row.pass->number) + ": " + row.pass->line +
-         "\nНаибольшее сближение " + ClosestTimeText(row) + ", строка conv.dat " +
-         std::to_string(row.pass->trackIndex);
+  std::string text = "Прохождение " + std::to_string(row.pass->number) + ": " + row.pass->line +
+                     "\nНаибольшее сближение " + ClosestTimeText(row) + ", строка conv.dat " +
+                     std::to_string(row.pass->trackIndex);
+  for (const PassDetailLine& line : PassDetailLines(row.details)) {
+    text += '\n';
+    text += line.label;
+    text += ": ";
+    text += line.value;
+  }
+  return text;
 }
 
 icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
@@ -64,11 +73,10 @@ std::string PassEventUid(const PassRow& row) {
 }
 
 EventTimes PassEventTimes(const PassRow& row) {
-  const TrackPoint& first = row.track->Point(row.pass->stretch.first);
-  const TrackPoint& last = row.track->Point(row.pass->stretch.last);
+  const TimeInRange& range = row.details.range;
   EventTimes times;
-  times.start = UnixSeconds(TrackPointMjd(first), UtcRounding::kDownToSecond);
-  times.end = std::max(UnixSeconds(TrackPointMjd(last), UtcRounding::kUpToSecond), times.start + 1);
+  times.start = UnixSeconds(range.start.mjd, UtcRounding::kDownToSecond);
+  times.end = std::max(UnixSeconds(range.end.mjd, UtcRounding::kUpToSecond), times.start + 1);
   return times;
 }
 

@@ -1,6 +1,7 @@
 // The passes as an iCalendar file (RFC 5545) for the station's calendar, written by libical:
-// one VEVENT per pass, from the first to the last track point of the pass within the maximum
-// distance, UTC times. An event's UID is made of the station and the closest-approach time
+// one VEVENT per pass over the time the satellite is within the maximum distance, UTC times; its
+// summary names the sun's part of the day at the station, its description all of the pass's
+// details, in Russian. An event's UID is made of the station and the closest-approach time
 // alone, so that a new week's file imported over the old one updates its events instead of
 // adding them a second time.
 #pragma once
@@ -17,8 +18,8 @@ namespace velmora {
 // name or, for a station without one, its latitude and longitude ("55.7000_37.6000").
 std::string PassEventUid(const PassRow& row);
 
-// The start and end of a pass's event (seconds since 1970 UTC): the first point of the stretch
-// rounded down, the last one rounded up, the end at least a second after the start.
+// The start and end of a pass's event (seconds since 1970 UTC): the entry into the range rounded
+// down, the exit rounded up, the end at least a second after the start.
 struct EventTimes {
   std::int64_t start = 0;
   std::int64_t end = 0;

@@ -9,11 +9,15 @@ namespace velmora {
 namespace {
 
 // A column's value as JSON. The numbers are read back from their texts, so JSON and CSV give
-// the same value; a text that is not a number (none of the columns gives one) becomes null.
+// the same value; a text that is not a number (an empty one: a value that is not there) becomes
+// null.
 nlohmann::ordered_json ColumnValue(ColumnKind kind, const std::string& text) {
   const char* const end = text.data() + text.size();
   switch (kind) {
     case ColumnKind::kText:
+      return text;
+    case ColumnKind::kName:
+      if (text.empty()) return nullptr;
       return text;
     case ColumnKind::kInteger: {
       std::int64_t value = 0;

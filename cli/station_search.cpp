@@ -35,6 +35,10 @@ double SearchDistanceKm(double maxDistKm) {
   return maxDistKm == 0 ? kDistanceInPlaceOfZero : maxDistKm;
 }
 
+PassSearchConditions StationConditions(const Station& station) {
+  return {station.longitude, station.latitude, SearchDistanceKm(station.maxDistKm)};
+}
+
 std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station) {
   return PassesAmong(track, station, FindCandidates(track, station.longitude, station.latitude));
 }

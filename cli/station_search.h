@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/latitude_bands.h"
+#include "passes/pass_details.h"
 #include "passes/pass_range.h"
 #include "track/track_point.h"
 
@@ -36,6 +37,10 @@ struct StationPasses {
 
 // The maximum distance the search works with (km): 0 is taken as 10, as the window does.
 double SearchDistanceKm(double maxDistKm);
+
+// The station and the maximum distance its search works with, as the details of its passes and
+// their sketches take them.
+PassSearchConditions StationConditions(const Station& station);
 
 // The passes of the station, in track order: the same, with the same lines, as the window's
 // search lists for that station and maximum distance.

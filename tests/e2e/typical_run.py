@@ -14,9 +14,10 @@ The files are then read back: conv.dat against the source records, the KML file 
 GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.ini.
 
 Then two windows run in the same folder: the first exports a pass of 201 points, timed from the
-release of the mouse button to the KML file in place (printed, never asserted); a second window
-started beside it must write nothing (log.dat, conv.dat and tervane.ini stay as they are), and
-the first works on. Last, the program copied into a folder whose name is KOI8-R converts a
+release of the mouse button to the KML file in place (printed, never asserted); velmora-cli,
+installed beside it, refuses to convert in the folder the window holds (exit 3, conv.dat as it
+was); a second window started beside it must write nothing (log.dat, conv.dat and tervane.ini
+stay as they are), and the first works on. Last, the program copied into a folder whose name is KOI8-R converts a
 track of a KOI8-R name there and writes nothing anywhere else.
 
 Needs Xvfb, xdotool and ogrinfo; --screenshot needs ImageMagick's import. Standard library only.
@@ -593,6 +594,26 @@ def timed_export(display, origin, program, folder):
     return elapsed_ms
 
 
+FOLDER_IN_USE_EXIT = 3
+FOLDER_IN_USE_MESSAGE = "занята другой программой Velmora"
+
+
+def cli_refused_beside_window(folder, conv_path):
+    """velmora-cli and the window share the folder lock: while a window holds the folder, the
+    installed velmora-cli's conversion there refuses with its message and exit 3, and conv.dat
+    stays as it was."""
+    cli = os.path.join(folder, "velmora-cli")
+    check(os.access(cli, os.X_OK), f"the install put no velmora-cli in {folder}")
+    before = file_state(conv_path)
+    done = subprocess.run([cli, "convert", "track.txt"], cwd=folder, capture_output=True,
+                          timeout=STEP_TIMEOUT_SECONDS)
+    error = done.stderr.decode("utf-8", errors="replace")
+    check(done.returncode == FOLDER_IN_USE_EXIT and FOLDER_IN_USE_MESSAGE in error and
+          done.stdout == b"",
+          f"velmora-cli convert beside the window: exit {done.returncode}, {error!r}")
+    check(file_state(conv_path) == before, "velmora-cli rewrote conv.dat beside the window")
+
+
 def two_windows_run(program_path, root, folder):
     """A second window started in the folder of a running one writes nothing: it neither empties
     log.dat nor converts nor saves tervane.ini, while the first keeps working. The first window's
@@ -617,6 +638,7 @@ def two_windows_run(program_path, root, folder):
             wait_until_idle(first, "the first window's pass choice")
             export_ms = timed_export(display, first_origin, first, folder)
 
+            cli_refused_beside_window(folder, conv_path)
             log_before, conv_before = file_state(log_path), file_state(conv_path)
             settings_before = read_settings(settings_path)
             check(log_before is not None and log_before[1] > 0,
@@ -647,7 +669,8 @@ def two_windows_run(program_path, root, folder):
             stop(first)
             if second is not None:
                 stop(second)
-    print(f"two windows: the second wrote nothing; export of {POINTS_PER_TIMED_EXPORT} points "
+    print(f"two windows: velmora-cli refused beside the first, the second wrote nothing; "
+          f"export of {POINTS_PER_TIMED_EXPORT} points "
           f"through the window: {export_ms:.1f} ms")
 
 
