@@ -229,7 +229,7 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
   if constexpr (std::endian::native != std::endian::little) return false;
   // The point is filled in place: one built aside and copied in would be loaded in wider words
   // than it was stored in, which stalls.
-  std::vector<TrackPoint>& points = table_.Points();
+  TrackPoints& points = table_.Points();
   TrackPoint& point = points.emplace_back();
   const auto refuse = [&points] {
     points.pop_back();

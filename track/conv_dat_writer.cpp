@@ -88,7 +88,8 @@ bool ConvDatWriter::Open() {
 
 bool ConvDatWriter::Flush() {
   char* const begin = buffer_.get();
-  const bool written = writer_.Write(std::string_view(begin, static_cast<std::size_t>(out_ - begin)));
+  const bool written =
+      writer_.Write(std::string_view(begin, static_cast<std::size_t>(out_ - begin)));
   out_ = begin;
   return written;
 }

@@ -254,7 +254,8 @@ bool SourceRecordScanner::Next(TrackPoint& point, RecordResult& result) {
   if (position_ >= length) return false;
   const void* hit = std::memchr(text_.data() + position_, ':', length - position_);
   if (hit == nullptr) return false;
-  const std::size_t colon = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) + 1;
+  const std::size_t colon =
+      static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) + 1;
   result = TakeRecord(text_, colon, marks_, point);
   // The search for the next colon goes on behind the last number, past the second colon.
   if (result.fault == RecordFault::kNone) position_ = marks_.lastPoint + 1;

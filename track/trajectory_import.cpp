@@ -96,15 +96,18 @@ void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folde
   host.ShowStatus("Чтение файла " + sourcePath, true);
   host.ProcessPendingEvents();
 
+  const auto unreadable = [&](const std::string& reason) {
+    host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + reason, true);
+  };
   FileText source;
   std::string readError;
-  if (!source.Open(sourcePath, '\r', readError)) {
-    host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + readError, true);
-    return;
-  }
+  if (!source.Open(sourcePath, '\r', readError)) return unreadable(readError);
 
   std::vector<TrackPoint> points;
   const ScanResult scan = ScanRecords(source.Text(), points, host);
+  // The text in memory is whole, but a file that another program changed meanwhile is no longer
+  // the one the user sees: nothing is written from it.
+  if (source.Changed()) return unreadable(kFileChangedWhileRead);
   source.Release();  // the text is no longer needed while the file is written
   if (scan.stepTooLarge) {
     host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
