@@ -8,8 +8,8 @@ namespace velmora {
 
 void* ReserveMappedMemory(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  void* block =
-      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (block == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
   // Only advice: where the system has no huge pages, the block works with ordinary ones.

@@ -18,6 +18,12 @@ namespace velmora {
 // line within them may be overwritten.
 char* AppendTrackLine(char* out, const TrackPoint& point);
 
+// The fields of a line written straight from the whole numbers and plain decimals of a usual
+// record: the same bytes as AppendTrackLine of the point they make, for fields of at most 9999
+// (the five whole ones), a second below 100 and numbers of at most 4 decimals and at most 7
+// whole digits. Gives nullptr, with scratch written, for any other record.
+char* AppendPlainTrackLine(char* out, const PlainTrackFields& fields);
+
 class ConvDatWriter {
  public:
   // Small enough for the lines to stay in the processor's cache until write() copies them.
@@ -29,6 +35,13 @@ class ConvDatWriter {
   bool Open();
   bool Append(const TrackPoint& point) {
     out_ = AppendTrackLine(out_, point);
+    return out_ <= flushFrom_ || Flush();
+  }
+  // The line of a usual record, straight from its fields; where they do not take that way, the
+  // line of the point they make (`point` with the values its fields give).
+  bool Append(const PlainTrackFields& fields, const TrackPoint& point) {
+    char* const end = AppendPlainTrackLine(out_, fields);
+    out_ = end != nullptr ? end : AppendTrackLine(out_, WithPlainValues(fields, point));
     return out_ <= flushFrom_ || Flush();
   }
   // Writes the lines still held, syncs the new file and renames it over conv.dat.

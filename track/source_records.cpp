@@ -94,7 +94,7 @@ double ParseSpan(std::string_view span) {
 // exactly as ParseNumber gives it: the digits as one whole number (fewer than 13 of them, so it
 // is exact), divided once by the power of ten of the decimals; a zero is +0. False, with nothing
 // set, when the span holds anything else or runs past the end of the text.
-bool ParsePlainNumber(std::string_view text, const ScanMarks& marks, double& value) {
+bool ParsePlainNumber(std::string_view text, const ScanMarks& marks, PlainDecimal& number) {
   constexpr int kMaxIntegerDigits = 8;
   const Position spanEnd = marks.lastPoint + kNumberEndAfterPoint;
   if (spanEnd > text.size()) return false;
@@ -102,7 +102,6 @@ bool ParsePlainNumber(std::string_view text, const ScanMarks& marks, double& val
   const char* const point = text.data() + (marks.lastPoint - 1);
   const char* const end = text.data() + spanEnd;
   if (start >= point) return false;
-  PlainDecimal number;
   const char* p = ReadPlainDecimal(start, end, number);
   if (start + (number.sign ? 1 : 0) + number.wholeDigits != point || number.wholeDigits == 0 ||
       number.wholeDigits > kMaxIntegerDigits) {
@@ -111,17 +110,19 @@ bool ParsePlainNumber(std::string_view text, const ScanMarks& marks, double& val
   for (; p != end; ++p) {
     if (*p != ' ' && *p != '\n' && *p != '\t') return false;
   }
-  value = number.Value();
   return true;
 }
 
-RecordFault TakeNumber(std::string_view text, Position searchFrom, ScanMarks& marks,
-                       double& result) {
+// Takes the number whose point is looked for from `searchFrom` on; `plain` is left false, or
+// set to the number, when it is read on the quick way.
+RecordFault TakeNumber(std::string_view text, Position searchFrom, ScanMarks& marks, double& result,
+                       PlainDecimal& number, bool quickWays, bool& plain) {
   if (!FindDecimalPoint(text, searchFrom, marks)) return RecordFault::kNoDecimalPoint;
-  double value = 0;
-  if (!ParsePlainNumber(text, marks, value)) {
-    value = ParseSpan(Span(text, marks.lastBlank + 1, marks.lastPoint + kNumberEndAfterPoint));
-  }
+  // The value of a plain number is left to its record: a usual record needs none.
+  plain = quickWays && ParsePlainNumber(text, marks, number);
+  if (plain) return RecordFault::kNone;
+  const double value =
+      ParseSpan(Span(text, marks.lastBlank + 1, marks.lastPoint + kNumberEndAfterPoint));
   if (!std::isfinite(value)) return RecordFault::kValueDoesNotFit;
   result = value;
   return RecordFault::kNone;
@@ -141,7 +142,8 @@ bool DigitsAt(const char* p, int count, std::uint32_t& value) {
 // The usual time stamp, its numbers all plain digits ("15 Jun 2012 08:20:05.000"), taken in one
 // go: the same values as field by field, none of which can then fail to fit. False, with nothing
 // set, for any other time stamp.
-bool TakePlainTimeStamp(std::string_view text, Position colon, TrackPoint& point) {
+bool TakePlainTimeStamp(std::string_view text, Position colon, TrackPoint& point,
+                        PlainTrackFields& fields) {
   constexpr Position kSecondPoint = kSecondFirst + 2;
   if (colon + kSecondLast > text.size()) return false;
   const char* const c = text.data() + (colon - 1);
@@ -160,10 +162,15 @@ bool TakePlainTimeStamp(std::string_view text, Position colon, TrackPoint& point
   if (!plain) return false;
   point.Hour = static_cast<std::int16_t>(hour);
   point.Minute = static_cast<std::int16_t>(minute);
-  point.Second = static_cast<float>(static_cast<double>(second * 1000 + millisecond) / 1000.0);
   point.Year = static_cast<std::int16_t>(year);
   point.Month = MonthNumber(std::string_view(c - kMonthFirstBack, 3));
   point.Day = static_cast<std::int16_t>(day);
+  fields.day = day;
+  fields.month = static_cast<std::uint32_t>(point.Month);
+  fields.year = year;
+  fields.hour = hour;
+  fields.minute = minute;
+  fields.milliseconds = second * 1000 + millisecond;
   return true;
 }
 
@@ -201,27 +208,50 @@ RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& po
 
 // Sets the fields of the record whose first colon stands at `colon`, in the order the source
 // is read; a field that fails leaves it and the fields after it at 0.
-RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
-                        TrackPoint& point) {
-  if (!TakePlainTimeStamp(text, colon, point)) {
+RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks, TrackPoint& point,
+                        PlainTrackFields& fields, bool quickWays, bool& plain) {
+  const bool plainStamp = quickWays && TakePlainTimeStamp(text, colon, point, fields);
+  if (!plainStamp) {
     const RecordResult timeStamp = TakeTimeStamp(text, colon, point);
-    if (timeStamp.fault != RecordFault::kNone) return timeStamp;
+    if (timeStamp.fault != RecordFault::kNone) {
+      plain = false;
+      return timeStamp;
+    }
   }
 
   struct NumberField {
     double TrackPoint::*member;
+    PlainDecimal PlainTrackFields::*plain;
     const char* name;
   };
   // The source gives the latitude first.
-  static constexpr NumberField kNumbers[] = {{&TrackPoint::Lat, "широта"},
-                                             {&TrackPoint::Lon, "долгота"},
-                                             {&TrackPoint::Aux, "третье число"}};
+  static constexpr NumberField kNumbers[] = {
+      {&TrackPoint::Lat, &PlainTrackFields::lat, "широта"},
+      {&TrackPoint::Lon, &PlainTrackFields::lon, "долгота"},
+      {&TrackPoint::Aux, &PlainTrackFields::aux, "третье число"}};
+  bool plainNumbers[std::size(kNumbers)] = {};
+  // A record that is not wholly plain gets the values of its plain fields taken so far.
+  const auto valuesOfPlainFields = [&] {
+    if (plainStamp) point.Second = PlainSecond(fields.milliseconds);
+    for (std::size_t k = 0; k < std::size(kNumbers); ++k) {
+      if (plainNumbers[k]) point.*kNumbers[k].member = (fields.*kNumbers[k].plain).Value();
+    }
+  };
   Position searchFrom = colon + kFirstNumberSearch;
-  for (const NumberField& number : kNumbers) {
-    const RecordFault fault = TakeNumber(text, searchFrom, marks, point.*number.member);
-    if (fault != RecordFault::kNone) return {fault, number.name};
+  plain = plainStamp;
+  for (std::size_t k = 0; k < std::size(kNumbers); ++k) {
+    const NumberField& number = kNumbers[k];
+    const RecordFault fault = TakeNumber(text, searchFrom, marks, point.*number.member,
+                                         fields.*number.plain, quickWays, plainNumbers[k]);
+    plain = plain && plainNumbers[k];
+    if (fault != RecordFault::kNone) {
+      plain = false;
+      valuesOfPlainFields();
+      return {fault, number.name};
+    }
     searchFrom = marks.lastPoint + kNextNumberSearch;
   }
+  if (!plain) valuesOfPlainFields();
   return {};
 }
 
@@ -256,7 +286,8 @@ bool SourceRecordScanner::Next(TrackPoint& point, RecordResult& result) {
   if (hit == nullptr) return false;
   const std::size_t colon =
       static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) + 1;
-  result = TakeRecord(text_, colon, marks_, point);
+  result = TakeRecord(text_, colon, marks_, point, plainFields_, quickWays_, plain_);
+  plain_ = plain_ && result.fault == RecordFault::kNone;
   // The search for the next colon goes on behind the last number, past the second colon.
   if (result.fault == RecordFault::kNone) position_ = marks_.lastPoint + 1;
   return true;

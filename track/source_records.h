@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "track/conv_dat_layout.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -34,12 +35,21 @@ class SourceRecordScanner {
   // Characters 1 to 100 may hold a header and are never examined.
   static constexpr std::size_t kHeaderLength = 100;
 
-  explicit SourceRecordScanner(std::string_view text) : text_(text) {}
+  // With `quickWays` false every record is taken field by field through ParseNumber, and no
+  // record has plain fields: the general way, which the quick ways must match (for the tests).
+  explicit SourceRecordScanner(std::string_view text, bool quickWays = true)
+      : text_(text), quickWays_(quickWays) {}
 
   // Finds the next record and sets its fields in `point`, which must hold zeros, in the order the
   // source is read; a field that fails leaves it and the fields after it at 0, and `result`
   // says why. False when the text holds no further record.
   bool Next(TrackPoint& point, RecordResult& result);
+
+  // The fields of the record Next took last, as whole numbers and plain decimals, when all of
+  // them were read on the quick ways and the record is whole; nullptr otherwise. The point of
+  // such a record then lacks the values of its second and its three numbers, which
+  // WithPlainValues gives: most records never need them.
+  const PlainTrackFields* PlainFields() const { return plain_ ? &plainFields_ : nullptr; }
 
   // The last position looked at, counted from 1, and the length of the text: the progress.
   std::size_t Position() const { return position_; }
@@ -51,6 +61,9 @@ class SourceRecordScanner {
  private:
   std::string_view text_;
   SourceScanMarks marks_;
+  PlainTrackFields plainFields_;
+  bool plain_ = false;
+  bool quickWays_ = true;
   std::size_t position_ = kHeaderLength;
 };
 

@@ -1,11 +1,10 @@
 // Source trajectory import: the job. The records are found and taken apart by the record
-// scanner; the first two must lie at most 11 seconds apart; the records are then written to
-// conv.dat.
+// scanner and written to conv.dat as they come; the first two must lie at most 11 seconds apart.
 #include "track/trajectory_import.h"
 
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "common/file_reading.h"
 #include "common/number_text.h"
@@ -22,63 +21,96 @@ constexpr double kMaxFirstStepDays = 11.0 / 86400.0;
 
 // How the scan ended.
 struct ScanResult {
+  std::size_t records = 0;  // taken into conv.dat
   bool stepTooLarge = false;
   RecordResult stop;          // why the scan stopped early, if it did
   std::size_t stoppedAt = 0;  // the number of the record it stopped at
 };
 
-ScanResult ScanRecords(std::string_view text, std::vector<TrackPoint>& points, JobHost& host) {
+// conv.dat written while the source is scanned, each record turned into its line as soon as it
+// is taken apart, so that neither a table of the points nor the lines are ever held whole. The
+// window sees what it saw when the lines were written after the scan: a fault of the writing is
+// kept until then, and the writing's event runs come after the scan, as many as the lines
+// written before the fault. conv.dat is replaced only when all of it is on disk.
+class StreamedTrackFile {
+ public:
+  explicit StreamedTrackFile(const ProgramFolder& folder) : writer_(folder) {}
+
+  // The line of the point, or of the plain fields it was made of, when there are such.
+  void Append(const TrackPoint& point, const PlainTrackFields* plain) {
+    if (failed_) return;
+    if (!opened_) {
+      opened_ = true;
+      if (!writer_.Open()) return Fail();
+    }
+    if (!(plain != nullptr ? writer_.Append(*plain, point) : writer_.Append(point))) return Fail();
+    ++written_;
+  }
+
+  // Runs the writing's event runs and puts the file in place of conv.dat; false, with `error`
+  // set, when it could not be written.
+  bool Finish(JobHost& host, std::string& error) {
+    for (std::size_t line = kEventInterval; line <= written_; line += kEventInterval) {
+      host.ProcessPendingEvents();
+    }
+    if (!failed_ && !writer_.Commit()) Fail();
+    if (failed_) error = error_;
+    return !failed_;
+  }
+
+ private:
+  void Fail() {
+    failed_ = true;
+    error_ = writer_.Error();
+  }
+
+  ConvDatWriter writer_;
+  bool opened_ = false;
+  bool failed_ = false;
+  std::size_t written_ = 0;  // lines handed to the file before any fault
+  std::string error_;
+};
+
+// Takes the records apart in the order of the text and hands each to the file; stops at the
+// first faulty record (a record whose value does not fit is still written, with the fields set
+// before the fault) and after the second when the two lie too far apart.
+ScanResult ScanRecords(std::string_view text, StreamedTrackFile& file, JobHost& host) {
   SourceRecordScanner scanner(text);
-  points.reserve(scanner.EstimateRecordCount());
   ScanResult result;
+  TrackPoint first;
   while (true) {
-    points.emplace_back();
+    TrackPoint point;
     RecordResult record;
-    if (!scanner.Next(points.back(), record)) {
-      points.pop_back();
+    if (!scanner.Next(point, record)) break;
+    if (record.fault == RecordFault::kNoDecimalPoint) {
+      result.stop = record;
+      result.stoppedAt = result.records + 1;
       break;
     }
+    file.Append(point, scanner.PlainFields());
+    ++result.records;
     if (record.fault != RecordFault::kNone) {
       result.stop = record;
-      result.stoppedAt = points.size();
-      if (record.fault == RecordFault::kNoDecimalPoint) points.pop_back();
+      result.stoppedAt = result.records;
       break;
     }
-    if (points.size() % kEventInterval == 0) {
+    if (result.records % kEventInterval == 0) {
       const double percent =
           static_cast<double>(scanner.Position()) / static_cast<double>(scanner.Length()) * 100.0;
       host.ShowStatus("Чтение файла: " + FormatNumber(percent, "0.0") + "%", true);
       host.ProcessPendingEvents();
     }
-    if (points.size() == 2 &&
-        TrackPointMjd(points[1]) - TrackPointMjd(points[0]) > kMaxFirstStepDays) {
+    // The step check needs the values of the first two records.
+    if (result.records <= 2 && scanner.PlainFields() != nullptr) {
+      point = WithPlainValues(*scanner.PlainFields(), point);
+    }
+    if (result.records == 1) first = point;
+    if (result.records == 2 && TrackPointMjd(point) - TrackPointMjd(first) > kMaxFirstStepDays) {
       result.stepTooLarge = true;
       break;
     }
   }
   return result;
-}
-
-// Writes the points in the conv.dat layout; conv.dat is replaced only when all of it is on disk.
-bool WriteTrackFile(const ProgramFolder& folder, const std::vector<TrackPoint>& points,
-                    JobHost& host, std::string& error) {
-  ConvDatWriter writer(folder);
-  if (!writer.Open()) {
-    error = writer.Error();
-    return false;
-  }
-  for (std::size_t index = 0; index < points.size(); ++index) {
-    if (!writer.Append(points[index])) {
-      error = writer.Error();
-      return false;
-    }
-    if ((index + 1) % kEventInterval == 0) host.ProcessPendingEvents();
-  }
-  if (!writer.Commit()) {
-    error = writer.Error();
-    return false;
-  }
-  return true;
 }
 
 std::string EarlyStopMessage(const ScanResult& scan) {
@@ -103,17 +135,17 @@ void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folde
   std::string readError;
   if (!source.Open(sourcePath, '\r', readError)) return unreadable(readError);
 
-  std::vector<TrackPoint> points;
-  const ScanResult scan = ScanRecords(source.Text(), points, host);
+  StreamedTrackFile file(folder);
+  const ScanResult scan = ScanRecords(source.Text(), file, host);
   // The text in memory is whole, but a file that another program changed meanwhile is no longer
   // the one the user sees: nothing is written from it.
   if (source.Changed()) return unreadable(kFileChangedWhileRead);
-  source.Release();  // the text is no longer needed while the file is written
+  source.Release();  // the text is no longer needed while the file is finished
   if (scan.stepTooLarge) {
     host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
     return;
   }
-  if (points.empty()) {
+  if (scan.records == 0) {
     host.ShowStatus("Проблемы с файлом", true);
     return;
   }
@@ -121,11 +153,11 @@ void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folde
   host.ShowStatus("Запись файла в нормальный вид", true);
   host.ProcessPendingEvents();
   std::string writeError;
-  if (!WriteTrackFile(folder, points, host, writeError)) {
+  if (!file.Finish(host, writeError)) {
     host.ShowStatus("Не удалось записать файл conv.dat: " + writeError, false);
     return;
   }
-  host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(points.size())), false);
+  host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(scan.records)), false);
   host.ShowStatus("Файл conv.dat записан", false);
   // A track cut short must not pass for a whole one.
   if (scan.stop.fault != RecordFault::kNone) host.ShowStatus(EarlyStopMessage(scan), false);

@@ -116,9 +116,9 @@ TEST(SourceFilesTest, TrackFileThatIsNotARegularFileIsRefusedWithoutReadingIt) {
     table.Append(TrackPoint{});
     RecordingJobHost host;
     EXPECT_EQ(LoadOutcome::kFailed, LoadTrack(folder.Path(), table, host)) << c.description;
-    EXPECT_EQ("Чтение файла conv.dat\r\nНе удалось прочитать файл conv.dat: " +
-                  std::string(c.reason),
-              host.statusText)
+    EXPECT_EQ(
+        "Чтение файла conv.dat\r\nНе удалось прочитать файл conv.dat: " + std::string(c.reason),
+        host.statusText)
         << c.description;
     EXPECT_EQ(0, table.TrackCount()) << c.description;
   }
@@ -135,7 +135,9 @@ TEST(SourceFilesTest, SourceChangedWhileConvertedLeavesTheTrackFileAlone) {
   const Case cases[] = {
       {"cut to nothing", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
       {"cut to half",
-       [&source](const std::string& path) { std::filesystem::resize_file(path, source.size() / 2); }},
+       [&source](const std::string& path) {
+         std::filesystem::resize_file(path, source.size() / 2);
+       }},
       {"written over with text of the same length",
        [&source](const std::string& path) {
          WriteWholeFile(path, std::string(source.size(), ' '));
