@@ -295,10 +295,10 @@ int Run(const Options& options) {
               firstRecords, firstPasses, firstSearchSeconds,
               static_cast<double>(firstRecords) / firstSearchSeconds);
 
-  const double budgetMiB =
-      (static_cast<double>(sourceBytes) + 48.0 * static_cast<double>(records)) / (1024 * 1024) + 64;
+  // The conversion holds the source's text and a block of lines, no table of points.
+  const double budgetMiB = static_cast<double>(sourceBytes) / (1024 * 1024) + 64;
   std::printf("peak_rss_mb=%.1f\n", PeakResidentMiB());
-  std::fprintf(stderr, "memory budget (source + 48 B a record + 64 MiB): %.1f MiB\n", budgetMiB);
+  std::fprintf(stderr, "memory budget (source + 64 MiB): %.1f MiB\n", budgetMiB);
   return 0;
 }
 

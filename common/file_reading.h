@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/mapped_memory.h"
+#include "common/prefault.h"
 
 namespace velmora {
 
