@@ -3,6 +3,9 @@
 //   velmora-bench [--days N] [--runs K] [--lat DEG] [--lon DEG] [--seed S] [--start YYYY-MM-DD]
 // The track is written into a fresh temporary program folder, which is removed at the end.
 // Runs after the first find the files in the page cache, so the figures are of a warm cache.
+// Two lines compare the jobs with what bounds them: the floor (the conversion's output written
+// durably with nothing else to do, run after each conversion) and the search as the first job
+// of a fresh process (both measured in a child process, see child_runs.h).
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -19,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/child_runs.h"
 #include "bench/track_generator.h"
 #include "cli/pass_csv.h"
 #include "cli/station_search.h"
@@ -41,6 +45,7 @@ constexpr double kMaxDistanceKm = 100;
 constexpr double kExportStepSeconds = 0.1;
 constexpr const char* kSourceName = "track.txt";
 constexpr const char* kLogName = "log.dat";
+constexpr const char* kFloorName = "floor.dat";
 constexpr std::string_view kConvertedMessage = "Файл conv.dat записан";
 
 struct Options {
@@ -122,21 +127,41 @@ double ProcessorSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Wall-clock seconds of each of `runs` calls of the job. The processor time of each run goes to
-// the standard error beside it: the difference is time spent waiting, mostly for the disk.
+// Wall-clock seconds of one call of the job. The processor time goes to the standard error
+// beside it: the difference is time spent waiting, mostly for the disk.
+double TimeRun(int run, const char* name, const std::function<void()>& job) {
+  const double processorStart = ProcessorSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  job();
+  const auto end = std::chrono::steady_clock::now();
+  const double processor = ProcessorSeconds() - processorStart;
+  const double seconds = std::chrono::duration<double>(end - start).count();
+  std::fprintf(stderr, "  %s run %d: %.6f s, processor %.6f s\n", name, run + 1, seconds,
+               processor);
+  return seconds;
+}
+
 std::vector<double> TimeRuns(int runs, const char* name, const std::function<void()>& job) {
   std::vector<double> seconds;
-  for (int run = 0; run < runs; ++run) {
-    const double processorStart = ProcessorSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    job();
-    const auto end = std::chrono::steady_clock::now();
-    const double processor = ProcessorSeconds() - processorStart;
-    seconds.push_back(std::chrono::duration<double>(end - start).count());
-    std::fprintf(stderr, "  %s run %d: %.6f s, processor %.6f s\n", name, run + 1, seconds.back(),
-                 processor);
-  }
+  for (int run = 0; run < runs; ++run) seconds.push_back(TimeRun(run, name, job));
   return seconds;
+}
+
+// Runs the benchmark again as a child with the hidden option and its arguments; false, with a
+// message, when the child fails. Gives the child's output.
+bool ChildRun(const char* name, int run, std::vector<std::string> arguments, std::string& output) {
+  if (!bench::RunChild(arguments, output)) {
+    std::fprintf(stderr, "velmora-bench: the %s run in a fresh process failed\n", name);
+    return false;
+  }
+  std::fprintf(stderr, "  %s run %d: %s", name, run + 1, output.c_str());
+  return true;
+}
+
+std::string DegreesText(double degrees) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", degrees);
+  return text;
 }
 
 double Median(std::vector<double> values) {
@@ -181,17 +206,34 @@ int Run(const Options& options) {
   std::fprintf(stderr, "generated %lld records, %llu bytes in %s\n", records,
                static_cast<unsigned long long>(sourceBytes), sourcePath.c_str());
 
+  // Each conversion is followed by the floor it is measured against: the same bytes written
+  // durably over an old file of the same size, in a fresh process that holds them in memory.
   QuietJobHost host;
-  const double convertSeconds = Median(
-      TimeRuns(options.runs, "convert", [&] { ConvertTrajectory(sourcePath, folder, host); }));
-  if (host.LastMessage() != kConvertedMessage) {
-    std::fprintf(stderr, "velmora-bench: the conversion failed: %s\n", host.LastMessage().c_str());
-    return 1;
+  const std::string trackPath = folder + kTrackFileName;
+  const std::string floorPath = folder + kFloorName;
+  std::vector<double> convertRuns;
+  std::vector<double> floorRuns;
+  for (int run = 0; run < options.runs; ++run) {
+    convertRuns.push_back(
+        TimeRun(run, "convert", [&] { ConvertTrajectory(sourcePath, folder, host); }));
+    if (host.LastMessage() != kConvertedMessage) {
+      std::fprintf(stderr, "velmora-bench: the conversion failed: %s\n",
+                   host.LastMessage().c_str());
+      return 1;
+    }
+    std::string output;
+    if (!ChildRun("floor", run, {bench::kFloorChildOption, trackPath, floorPath}, output)) {
+      return 1;
+    }
+    floorRuns.push_back(std::stod(output));
   }
+  const double convertSeconds = Median(convertRuns);
   std::printf("convert records=%lld bytes=%llu seconds=%.6f records_per_s=%.0f\n", records,
               static_cast<unsigned long long>(sourceBytes), convertSeconds,
               static_cast<double>(records) / convertSeconds);
   std::fflush(stdout);
+  const auto trackBytes = static_cast<unsigned long long>(std::filesystem::file_size(trackPath));
+  std::filesystem::remove(floorPath);
 
   AppSettings settings;
   settings.MaxDist = kMaxDistanceKm;
@@ -229,6 +271,33 @@ int Run(const Options& options) {
   log.Close();
   std::printf("export points=%lld seconds=%.6f\n", CountPlacemarks(folder), exportSeconds);
 
+  std::printf("floor bytes=%llu seconds=%.6f\n", trackBytes, Median(floorRuns));
+  std::fflush(stdout);
+
+  std::vector<double> firstSearchRuns;
+  long long firstRecords = 0;
+  long long firstPasses = 0;
+  for (int run = 0; run < options.runs; ++run) {
+    std::string output;
+    if (!ChildRun("first search", run,
+                  {bench::kSearchChildOption, folder, DegreesText(kMaxDistanceKm),
+                   DegreesText(options.latitude), DegreesText(options.longitude)},
+                  output)) {
+      return 1;
+    }
+    double seconds = 0;
+    if (std::sscanf(output.c_str(), "%lld %lld %lf", &firstRecords, &firstPasses, &seconds) != 3) {
+      std::fprintf(stderr, "velmora-bench: the first search reported %s\n", output.c_str());
+      return 1;
+    }
+    firstSearchRuns.push_back(seconds);
+  }
+  const double firstSearchSeconds = Median(firstSearchRuns);
+  std::printf("search_first records=%lld passes=%lld seconds=%.6f records_per_s=%.0f\n",
+              firstRecords, firstPasses, firstSearchSeconds,
+              static_cast<double>(firstRecords) / firstSearchSeconds);
+
+
   // The many-station search of velmora-cli: the track loaded once, then every station's passes.
   constexpr int kStationCount = 100;
   const double stationsSeconds = Median(TimeRuns(options.runs, "stations", [&] {
@@ -247,10 +316,10 @@ int Run(const Options& options) {
   std::printf("stations count=%d seconds=%.6f\n", kStationCount, stationsSeconds);
   std::fflush(stdout);
 
-  const double budgetMiB =
-      (static_cast<double>(sourceBytes) + 48.0 * static_cast<double>(records)) / (1024 * 1024) + 64;
+  // The conversion holds the source's text and a block of lines, no table of points.
+  const double budgetMiB = static_cast<double>(sourceBytes) / (1024 * 1024) + 64;
   std::printf("peak_rss_mb=%.1f\n", PeakResidentMiB());
-  std::fprintf(stderr, "memory budget (source + 48 B a record + 64 MiB): %.1f MiB\n", budgetMiB);
+  std::fprintf(stderr, "memory budget (source + 64 MiB): %.1f MiB\n", budgetMiB);
   return 0;
 }
 
@@ -260,6 +329,19 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace velmora;  // NOLINT(google-build-using-namespace)
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  try {
+    if (first == bench::kFloorChildOption && argc == 4) {
+      return bench::FloorChildMain(argv[2], argv[3]);
+    }
+    if (first == bench::kSearchChildOption && argc == 6) {
+      return bench::SearchFirstChildMain(argv[2], std::stod(argv[3]), std::stod(argv[4]),
+                                         std::stod(argv[5]));
+    }
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "velmora-bench: %s\n", fault.what());
+    return 1;
+  }
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     PrintUsage();

@@ -1,15 +1,16 @@
-// File reading: the regular-file opener, reading up to a stop byte, and the mapped file text.
+// File reading: the regular-file opener, reading up to a stop byte, and the file text.
 #include "common/file_reading.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "common/file_access.h"
@@ -24,7 +25,14 @@ constexpr std::size_t kReadChunk = std::size_t{1} << 24;
 int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& error) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) {
-    error = SystemErrorText(errno);
+    const int openErrno = errno;
+    // A socket cannot be opened at all (ENXIO): what stands there is named all the same.
+    struct stat status {};
+    if (openErrno == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      error = NotARegularFile(status.st_mode);
+    } else {
+      error = SystemErrorText(openErrno);
+    }
     return -1;
   }
   struct stat status {};
@@ -95,42 +103,75 @@ bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::
 
 bool FileText::Open(const std::string& path, char stop, std::string& error) {
   Release();
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
+  std::uint64_t size = 0;
+  const int descriptor = OpenRegularFile(path, size, error);
+  if (descriptor < 0) return false;
+  return Read(descriptor, size, stop, error);
+}
+
+bool FileText::Read(int descriptor, std::uint64_t size, char stop, std::string& error) {
+  Release();
+  descriptor_ = descriptor;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
     error = SystemErrorText(errno);
+    Release();
     return false;
   }
-  struct stat status {};
-  void* mapping = MAP_FAILED;
-  std::size_t size = 0;
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    size = static_cast<std::size_t>(status.st_size);
-    mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+  size_ = size;
+  modifiedSeconds_ = status.st_mtim.tv_sec;
+  modifiedNanoseconds_ = status.st_mtim.tv_nsec;
+  if (size == 0) return true;
+  if (size > std::numeric_limits<std::size_t>::max() || !buffer_.Reserve(size)) {
+    error = SystemErrorText(ENOMEM);
+    Release();
+    return false;
   }
-  ::close(descriptor);  // a mapping outlives its descriptor
-  if (mapping == MAP_FAILED) {
-    // Folders, devices, empty files and files that cannot be mapped.
-    if (!ReadFileUntil(path, stop, bytes_, error)) return false;
-    text_ = bytes_;
-    return true;
+  char* const begin = buffer_.Data();
+  // The pages the reads will fill are taken from the system alongside, a little ahead.
+  Prefault prefault;
+  prefault.Start(begin, static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  const void* hit = nullptr;
+  while (got < size && hit == nullptr) {
+    prefault.Filled(got);
+    const std::size_t chunk = std::min<std::size_t>(kReadChunk, size - got);
+    const ssize_t read = ::read(descriptor, begin + got, chunk);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      error = SystemErrorText(errno);
+      Release();
+      return false;
+    }
+    if (read == 0) {
+      error = kFileChangedWhileRead;
+      Release();
+      return false;
+    }
+    hit = std::memchr(begin + got, stop, static_cast<std::size_t>(read));
+    got += static_cast<std::size_t>(read);
   }
-  mapping_ = mapping;
-  mappedSize_ = size;
-  const char* const begin = static_cast<const char*>(mapping);
-  const void* const hit = std::memchr(begin, stop, size);
-  text_ = std::string_view(
-      begin,
-      hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : size);
+  const std::size_t length =
+      hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : got;
+  text_ = std::string_view(begin, length);
   return true;
+}
+
+bool FileText::Changed() const {
+  if (descriptor_ < 0) return false;
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return true;
+  return static_cast<std::uint64_t>(status.st_size) != size_ ||
+         status.st_mtim.tv_sec != modifiedSeconds_ ||
+         status.st_mtim.tv_nsec != modifiedNanoseconds_;
 }
 
 void FileText::Release() {
   text_ = {};
-  std::string().swap(bytes_);
-  if (mapping_ != nullptr) {
-    ::munmap(mapping_, mappedSize_);
-    mapping_ = nullptr;
-    mappedSize_ = 0;
+  buffer_.Release();
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
   }
 }
 

@@ -1,12 +1,16 @@
 // File reading: only regular files are read, directly or behind a link, and never more than
-// their size. A file is opened without blocking, so that a FIFO in the place of a file never
-// hangs a job, and looked at before anything is read: a folder, a FIFO, a device or a socket is
-// refused with a Russian reason that names what it is.
+// their size; a file cut short while it is read is reported, never a fault of the process. A file
+// is opened without blocking, so that a FIFO in the place of a file never hangs a job, and looked
+// at before anything is read: a folder, a FIFO, a device or a socket is refused with a Russian
+// reason that names what it is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/mapped_memory.h"
+#include "common/prefault.h"
 
 namespace velmora {
 
@@ -18,10 +22,13 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& e
 // Gives false, with a Russian description in `error`, when the file cannot be opened or read.
 bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::string& error);
 
-// A file's text from its start up to, not including, the first `stop` byte (or to its end), held
-// for as long as the object lives. A regular file is mapped into memory rather than copied, so
-// only the pages up to the stop byte are ever touched; any other file is read by ReadFileUntil.
-// A mapped file must not be cut short by another program while its text is in use.
+// What the readers say of a file that was cut short, grew or was written to while it was read.
+inline constexpr const char* kFileChangedWhileRead = "файл изменился во время чтения";
+
+// A regular file's text from its start up to, not including, the first `stop` byte (or to its
+// end), read into memory of its own and held for as long as the object lives, so that another
+// program cutting the file short can never take the text away. Never more than the file's size
+// is read, and only up to the chunk that holds the stop byte.
 class FileText {
  public:
   FileText() = default;
@@ -29,17 +36,26 @@ class FileText {
   FileText(const FileText&) = delete;
   FileText& operator=(const FileText&) = delete;
 
-  // False, with a Russian description in `error`, when the file cannot be opened or read.
+  // False, with a Russian description in `error`, when the file is not a regular file, cannot
+  // be read, or ends before its size was read (kFileChangedWhileRead).
   bool Open(const std::string& path, char stop, std::string& error);
+  // The same for a file opened by OpenRegularFile, which the object then owns; `size` is the
+  // size the opener gave.
+  bool Read(int descriptor, std::uint64_t size, char stop, std::string& error);
+
   std::string_view Text() const { return text_; }
-  // Lets the text go; Text() is empty afterwards.
+  // True when the file has been cut short, has grown or has been written to since it was read.
+  bool Changed() const;
+  // Lets the text and the file go; Text() is empty afterwards.
   void Release();
 
  private:
-  void* mapping_ = nullptr;
-  std::size_t mappedSize_ = 0;
-  std::string bytes_;  // the text of a file that is read rather than mapped
+  MappedBlock buffer_;
   std::string_view text_;
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+  std::int64_t modifiedSeconds_ = 0;
+  std::int64_t modifiedNanoseconds_ = 0;
 };
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-// Tests of file reading: regular files only, up to a stop byte, mapped or read.
+// Tests of file reading: regular files only, up to a stop byte, never beyond their size.
 #include "common/file_reading.h"
 
 #include <gtest/gtest.h>

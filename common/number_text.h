@@ -1,4 +1,5 @@
-// Number text: the conversions between numbers and text that every part of the program shares.
+// Number text: the conversions between numbers and text that every part of the program shares
+// (read in number_parsing.cpp, written in number_formatting.cpp).
 // None of them depends on the locale: the decimal mark is always ".".
 #pragma once
 
@@ -46,15 +47,6 @@ inline constexpr int kMaxFormattedLength = 400;
 char* FormatNumberInto(char* out, double value, NumberPattern pattern);
 char* FormatNumberInto(char* out, float value, NumberPattern pattern);
 char* FormatNumberInto(char* out, int value, NumberPattern pattern);
-
-// The patterns of one least integer digit and 0, 3 or 4 decimals ("0", "0.000", "0.0000") on a
-// shorter way, for the fields of conv.dat: the same text as FormatNumberInto for every value.
-// The buffer needs room for kMaxFormattedLength characters, which may all be overwritten.
-char* FormatWholeInto(char* out, int value);
-template <int kDecimals>
-char* FormatFixedInto(char* out, double value);
-template <int kDecimals>
-char* FormatFixedInto(char* out, float value);
 
 namespace number_text_detail {
 // The patterned writing without its exact shortcut, digit by digit from the printed decimal;

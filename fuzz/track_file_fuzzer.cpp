@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "tests/support/recording_job_host.h"
+#include "track/conv_dat_writer.h"
 #include "track/track_file.h"
 
 using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project

@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "tests/support/recording_job_host.h"
 #include "time/month_names.h"
+#include "track/conv_dat_writer.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
 

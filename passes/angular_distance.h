@@ -5,8 +5,12 @@
 
 namespace velmora {
 
+// The distances, the pass list and the KML files depend on these exact values: never "correct"
+// them. Pi to 14 decimals only, not the double nearest to pi.
 inline constexpr double kPi = 3.14159265358979;
+// Not kPi / 180 and not the double nearest to pi / 180: the factor the files were made with.
 inline constexpr double kDegreesToRadians = 0.017453292519943278;
+// The equatorial radius the files were made with, not a current geodetic value.
 inline constexpr double kEarthRadiusKm = 6378.155;
 // Kilometres per degree of arc. Equal, in double precision, to 2 * kPi * kEarthRadiusKm / 360.
 inline constexpr double kKmPerDegree = 40075.12978291397 / 360;

@@ -37,7 +37,7 @@ std::vector<PassCandidate> FindCandidates(const TrackTable& track, double statio
   const AngleFromPoint fromStation(stationLon, stationLat);
   // The latitude bound holds only for latitudes on the sphere; other points take the full formula.
   const bool stationOnSphere = OnSphere(stationLat);
-  const std::vector<TrackPoint>& points = track.Points();
+  const TrackPoints& points = track.Points();
   // The last point is never examined: a pass needs a candidate after it.
   const std::int32_t lastExamined = track.TrackCount() - 1;
   for (std::int32_t index = 1; index <= lastExamined; ++index) {

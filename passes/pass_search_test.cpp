@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "passes/angular_distance.h"
+#include "tests/support/conv_dat_lines.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "time/calendar.h"
@@ -40,11 +41,7 @@ std::string TrackText(const std::vector<FixturePoint>& points) {
     const int hour = static_cast<int>(secondOfDay / 3600);
     const int minute = static_cast<int>(secondOfDay / 60) % 60;
     const double second = secondOfDay - hour * 3600 - minute * 60;
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "15            %-14d2012          %-14d%-14d%-14.3f%-14.4f%-14.4f100.000\r\n",
-                  p.month, hour, minute, second, p.lon, p.lat);
-    text += line;
+    text += ConvDatFixtureLine({15, p.month, 2012, hour, minute, second, p.lon, p.lat, 100.0});
   }
   return text;
 }

@@ -1,117 +1,76 @@
-// The normalized track file conv.dat: the line layout the import writes, and the loader, which
-// reads the file a chunk at a time through the number reader.
+// The loader of conv.dat, which reads the file a chunk at a time through the conv.dat reader.
 #include "track/track_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "common/file_access.h"
+#include "common/file_reading.h"
+#include "common/mapped_memory.h"
 #include "common/number_text.h"
-#include "track/track_text_reader.h"
+#include "common/prefault.h"
+#include "track/conv_dat_reader.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr std::ptrdiff_t kZoneWidth = kTrackZoneWidth;
-
-// The patterns: "0" for Day, Month, Year, Hour and Minute, "0.000" for Second and Aux, "0.0000"
-// for Lon and Lat.
-constexpr int kMillisecondDecimals = 3;
-constexpr int kDegreeDecimals = 4;
-
-constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-static_assert(sizeof kBlanks >= kZoneWidth);
-
-// Fills with blanks up to the first zone start that leaves at least one blank after the field
-// written so far on the line. The gap is 1 to 14 blanks; 16 are stored in one go, and the next
-// field or the line end overwrites the ones beyond the gap.
-char* PadToNextZone(char* lineStart, char* out) {
-  const std::ptrdiff_t used = out - lineStart;
-  std::memcpy(out, kBlanks, sizeof kBlanks);
-  return lineStart + (used / kZoneWidth + 1) * kZoneWidth;
-}
-
-// The line of a point whose fields are all shorter than a zone: field k then starts at column
-// 14k + 1, and each field is written there without waiting for the length of the one before.
-// Gives nullptr, with scratch written, when a field fills its zone and pushes the next one on.
-char* AppendZonedLine(char* line, const TrackPoint& point) {
-  char* zone = line;
-  bool fitted = true;
-  // Writes one field at the start of its zone and blanks behind it; gives the field's end.
-  const auto field = [&](auto write) {
-    char* const end = write(zone);
-    std::memcpy(end, kBlanks, sizeof kBlanks);
-    fitted = fitted && end - zone < kZoneWidth;
-    zone += kZoneWidth;
-    return end;
-  };
-  field([&](char* out) { return FormatWholeInto(out, point.Day); });
-  field([&](char* out) { return FormatWholeInto(out, point.Month); });
-  field([&](char* out) { return FormatWholeInto(out, point.Year); });
-  field([&](char* out) { return FormatWholeInto(out, point.Hour); });
-  field([&](char* out) { return FormatWholeInto(out, point.Minute); });
-  field([&](char* out) { return FormatFixedInto<kMillisecondDecimals>(out, point.Second); });
-  field([&](char* out) { return FormatFixedInto<kDegreeDecimals>(out, point.Lon); });
-  field([&](char* out) { return FormatFixedInto<kDegreeDecimals>(out, point.Lat); });
-  if (!fitted) return nullptr;
-  char* out = FormatFixedInto<kMillisecondDecimals>(zone, point.Aux);
-  *out++ = '\r';
-  *out++ = '\n';
-  return out;
-}
-
-}  // namespace
-
-char* AppendTrackLine(char* out, const TrackPoint& point) {
-  if (char* end = AppendZonedLine(out, point)) return end;
-  char* const line = out;
-  out = FormatWholeInto(out, point.Day);
-  out = FormatWholeInto(PadToNextZone(line, out), point.Month);
-  out = FormatWholeInto(PadToNextZone(line, out), point.Year);
-  out = FormatWholeInto(PadToNextZone(line, out), point.Hour);
-  out = FormatWholeInto(PadToNextZone(line, out), point.Minute);
-  out = FormatFixedInto<kMillisecondDecimals>(PadToNextZone(line, out), point.Second);
-  out = FormatFixedInto<kDegreeDecimals>(PadToNextZone(line, out), point.Lon);
-  out = FormatFixedInto<kDegreeDecimals>(PadToNextZone(line, out), point.Lat);
-  out = FormatFixedInto<kMillisecondDecimals>(PadToNextZone(line, out), point.Aux);
-  *out++ = '\r';
-  *out++ = '\n';
-  return out;
-}
-
-namespace {
-
-// The shortest line the import writes: the ninth field at column 113, at least "0.000", CR LF.
-constexpr std::uintmax_t kShortestWrittenLine = 112 + 5 + 2;
-
 // Makes room for the points a file of this size holds at most, as the import writes it. The
-// table's storage serves again when it is large enough; a larger one is taken only after the
-// old one is let go, so the two are never held together.
-void ReserveFor(const std::string& path, TrackTable& table) {
-  std::vector<TrackPoint>& points = table.Points();
+// room is address space only: pages are taken as points fill them, so a file of any size (a
+// sparse one of NUL bytes too) costs memory only for the lines it really holds; where even the
+// address space cannot be had, the table grows as the lines come. The table's storage serves
+// again when it is large enough; a larger one is taken only after the old one is let go, so the
+// two are never held together.
+void ReserveFor(std::uint64_t size, TrackTable& table) {
+  TrackPoints& points = table.Points();
   points.clear();
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  if (sizeError) return;
-  const auto expected = static_cast<std::size_t>(size / kShortestWrittenLine + 1);
+  const std::uint64_t expected = size / kShortestWrittenLine + 1;
   if (expected <= points.capacity()) return;
-  std::vector<TrackPoint>().swap(points);
-  points.reserve(expected);
+  TrackPoints().swap(points);
+  if (expected > points.max_size()) return;
+  try {
+    points.reserve(static_cast<std::size_t>(expected));
+  } catch (const std::bad_alloc&) {
+    // The lines are read all the same; the table then grows as they come.
+  }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// Reads up to `wanted` bytes, fewer only at the end of the file; -1 with errno set on failure.
+std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t read = ::read(descriptor, data + got, wanted - got);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return static_cast<std::int64_t>(got);
+}
+
+struct DescriptorCloser {
+  int descriptor;
+  ~DescriptorCloser() { ::close(descriptor); }
 };
+
+// Whether the file still has the size and the time of its last change it had when it was opened.
+bool Unchanged(int descriptor, const struct stat& before) {
+  struct stat now {};
+  return ::fstat(descriptor, &now) == 0 && now.st_size == before.st_size &&
+         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
 
 }  // namespace
 
@@ -128,30 +87,52 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     host.ShowStatus(message, false);
     return LoadOutcome::kFailed;
   };
-  const auto unreadable = [&fail](int errorNumber) {
-    return fail("Не удалось прочитать файл conv.dat: " + SystemErrorText(errorNumber));
+  const auto unreadable = [&fail](const std::string& reason) {
+    return fail("Не удалось прочитать файл conv.dat: " + reason);
   };
 
-  ReserveFor(path, table);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (file == nullptr) return unreadable(errno);
+  table.Clear();
+  std::uint64_t size = 0;
+  std::string openError;
+  const int descriptor = OpenRegularFile(path, size, openError);
+  if (descriptor < 0) return unreadable(openError);
+  const DescriptorCloser closer{descriptor};
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0) return unreadable(SystemErrorText(errno));
+  ReserveFor(size, table);
+  // The pages of a large table are taken from the system alongside the reading, a little ahead
+  // of the points; a table that has to grow is let fault as it goes.
+  Prefault prefault;
+  TrackPoints& points = table.Points();
+  TrackPoint* const reserved = points.data();
+  const std::size_t reservedBytes = points.capacity() * sizeof(TrackPoint);
+  if (reservedBytes >= MappedAllocator<TrackPoint>::kSmallestMapped) {
+    prefault.Start(reinterpret_cast<char*>(reserved), reservedBytes);
+  }
 
-  TrackTextReader reader(table, host);
+  ConvDatReader reader(table, host);
   // Room for a number carried from the chunk before, the chunk, and the bytes behind it.
   const auto buffer = std::make_unique_for_overwrite<char[]>(
-      TrackTextReader::kMaxNumberLength + kTrackReadChunk + TrackTextReader::kSlack);
+      ConvDatReader::kMaxNumberLength + kTrackReadChunk + ConvDatReader::kSlack);
   std::size_t carried = 0;
+  std::uint64_t left = size;  // never more than the size is read
   while (true) {
-    errno = 0;
-    const std::size_t got = std::fread(buffer.get() + carried, 1, kTrackReadChunk, file.get());
-    if (std::ferror(file.get())) return unreadable(errno != 0 ? errno : EIO);
-    const bool atEnd = std::feof(file.get()) != 0;
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kTrackReadChunk, left));
+    const std::int64_t got = ReadFully(descriptor, buffer.get() + carried, wanted);
+    if (got < 0) return unreadable(SystemErrorText(errno));
+    if (static_cast<std::size_t>(got) < wanted) return unreadable(kFileChangedWhileRead);
+    left -= static_cast<std::uint64_t>(got);
+    const bool atEnd = left == 0;
+    const std::size_t bytes = carried + static_cast<std::size_t>(got);
     std::size_t carry = 0;
-    if (!reader.Read(buffer.get(), carried + got, atEnd, carry)) return fail(reader.Error());
+    if (!reader.Read(buffer.get(), bytes, atEnd, carry)) return fail(reader.Error());
+    if (points.data() != reserved) prefault.Stop();
+    prefault.Filled(points.size() * sizeof(TrackPoint));
     if (atEnd) break;
-    std::memmove(buffer.get(), buffer.get() + carried + got - carry, carry);
+    std::memmove(buffer.get(), buffer.get() + bytes - carry, carry);
     carried = carry;
   }
+  if (!Unchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
   if (!reader.Finish()) return fail(reader.Error());
   return LoadOutcome::kLoaded;
 }

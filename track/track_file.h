@@ -1,5 +1,5 @@
-// The normalized track file conv.dat: one line per track point, nine fields in 14-column zones,
-// CR LF after every line. The import writes it, LoadTrack reads it back.
+// The loader of conv.dat, the normalized track file (its layout in conv_dat_layout.h): the import
+// writes it, LoadTrack reads it back into the track table.
 #pragma once
 
 #include <cstddef>
@@ -7,20 +7,10 @@
 
 #include "common/job_host.h"
 #include "common/program_folder.h"
+#include "track/conv_dat_layout.h"
 #include "track/track_point.h"
 
 namespace velmora {
-
-inline constexpr const char* kTrackFileName = "conv.dat";
-
-// Every field starts at the beginning of a zone of this many columns.
-inline constexpr int kTrackZoneWidth = 14;
-
-// Appends the conv.dat line of the point, with its CR LF, to `out`; gives the end of the line.
-// `out` needs room for kMaxTrackLineLength characters, and what stands behind the end of the
-// line within them may be overwritten.
-inline constexpr int kMaxTrackLineLength = 9 * 420;
-char* AppendTrackLine(char* out, const TrackPoint& point);
 
 // What LoadTrack found.
 enum class LoadOutcome {

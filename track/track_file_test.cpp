@@ -1,5 +1,4 @@
-// Tests of the normalized track file: the column layout of a line, and the loader with its
-// separators, chunk ends, faults and event processing.
+// Tests of the loader of conv.dat: its separators, chunk ends, faults and event processing.
 #include "track/track_file.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "tests/support/conv_dat_lines.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "track/trajectory_import.h"
@@ -32,36 +32,9 @@ std::string Describe(const TrackPoint& p) {
 
 bool Same(const TrackPoint& a, const TrackPoint& b) { return Describe(a) == Describe(b); }
 
-std::string Line(const TrackPoint& point) {
-  char buffer[kMaxTrackLineLength];
-  return std::string(buffer, AppendTrackLine(buffer, point));
-}
-
 // The point of the example line of the layout.
 const TrackPoint kExample{1, 6, 2012, 0, 0, 10.0f, -170.0, 60.0, 100.0};
-const std::string kExampleLine =
-    "1             6             2012          0             0             10.000        "
-    "-170.0000     60.0000       100.000\r\n";
-
-TEST(TrackLineTest, FieldsStartAtTheNextZoneThatLeavesABlank) {
-  struct Case {
-    TrackPoint point;
-    std::string line;  // laid out by hand
-  };
-  const Case cases[] = {
-      {kExample, kExampleLine},
-      // A 16-character longitude pushes the latitude to column 113; the 13-character latitude
-      // leaves one blank before column 127.
-      {{-32768, 0, 32767, 23, 59, 0.5f, -1234567890.5, 12345678.1234, -0.25},
-       "-32768        0             32767         23            59            0.500         "
-       "-1234567890.5000            12345678.1234 -0.250\r\n"},
-      // A 14-character field leaves no blank before the next zone, so the next field skips it.
-      {{31, 12, 2012, 0, 0, 59.999f, 0.0, -12345678.1234, 1234567890123.5},
-       "31            12            2012          0             0             59.999        "
-       "0.0000        -12345678.1234              1234567890123.500\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.line, Line(c.point)) << Describe(c.point);
-}
+const std::string kExampleLine = ConvDatFixtureLine({1, 6, 2012, 0, 0, 10.0, -170.0, 60.0, 100.0});
 
 class LoadTrackTest : public testing::Test {
  protected:
@@ -182,7 +155,7 @@ TEST_F(LoadTrackTest, EveryLineLoadsAsTheGeneralReaderReadsItsNumbers) {
                            anyDouble(),
                            anyDouble(),
                            anyDouble()};
-    std::string line = Line(point);
+    std::string line = WrittenTrackLine(point);
     if (pick(8) == 0) {
       // Replaces the number that starts in a random zone, keeping the column of the next one.
       const std::size_t zone = static_cast<std::size_t>(pick(9)) * kTrackZoneWidth;

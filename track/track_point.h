@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/mapped_memory.h"
+
 namespace velmora {
 
 struct TrackPoint {
@@ -18,6 +20,9 @@ struct TrackPoint {
   double Aux = 0;    // the source's third number, carried along unchanged
 };
 
+// The points of a track. A table reserved for a whole conv.dat holds only the pages it has filled.
+using TrackPoints = std::vector<TrackPoint, MappedAllocator<TrackPoint>>;
+
 // The track in time order, numbered from 1 to TrackCount() as the rest of the program counts.
 class TrackTable {
  public:
@@ -29,11 +34,11 @@ class TrackTable {
   void Reserve(std::size_t count) { points_.reserve(count); }
   void Append(const TrackPoint& point) { points_.push_back(point); }
   void ShrinkTo(std::int32_t count) { points_.resize(static_cast<std::size_t>(count)); }
-  std::vector<TrackPoint>& Points() { return points_; }
-  const std::vector<TrackPoint>& Points() const { return points_; }
+  TrackPoints& Points() { return points_; }
+  const TrackPoints& Points() const { return points_; }
 
  private:
-  std::vector<TrackPoint> points_;
+  TrackPoints points_;
 };
 
 }  // namespace velmora

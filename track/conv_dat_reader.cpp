@@ -1,6 +1,6 @@
-// The number reader behind LoadTrack. The numbers the import writes ("2012", "-170.0000") are
-// read here exactly, digit by digit; any other form goes to the general token reader.
-#include "track/track_text_reader.h"
+// The reader of conv.dat. The numbers the import writes ("2012", "-170.0000") are read exactly by
+// the plain decimal reader; any other form goes to the general token reader.
+#include "track/conv_dat_reader.h"
 
 #include <array>
 #include <bit>
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/job_host.h"
 #include "common/number_text.h"
+#include "common/plain_decimal.h"
+#include "track/conv_dat_layout.h"
 #include "track/field_values.h"
-#include "track/track_file.h"
 
 namespace velmora {
 
@@ -40,7 +42,6 @@ constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
 ByteKind KindOf(char ch) {
   return static_cast<ByteKind>(kByteKinds[static_cast<unsigned char>(ch)]);
 }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The fields in the order of a line: five 16-bit ones, the second, three doubles.
 constexpr std::array<std::int16_t TrackPoint::*, 5> kWholeFields = {
@@ -53,54 +54,13 @@ constexpr const char* kFieldNames[kNumbersPerPoint] = {
     "час",     "минута", "секунда",
     "долгота", "широта", "дополнительное значение"};
 
-// Exact powers of ten as doubles.
-constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
-constexpr std::array<std::uint64_t, 8> kWholePowersOfTen = {1,     10,     100,     1000,
-                                                            10000, 100000, 1000000, 10000000};
-
-// A number of the plain form the import writes: its digits as a whole number and how many of
-// them are decimals.
-struct PlainNumber {
-  std::uint64_t digits = 0;
-  std::ptrdiff_t decimals = 0;
-  bool negative = false;
-
-  // Both the digits (at most 2^53) and the power of ten are exact doubles, so the quotient is
-  // rounded once: to the double the general reader gives.
-  double Value() const {
-    double value = static_cast<double>(digits);
-    if (decimals > 0) value = value / kPowersOfTen[static_cast<std::size_t>(decimals)];
-    return negative ? -value : value;
-  }
-};
-
-// Reads a plain number (an optional "-", digits, optionally "." and digits) at p, leaving p
-// behind its digits; a separator must follow the number. False when the number has another form
-// or too many digits to be read exactly here; the general reader then takes it.
-bool ReadPlainNumber(const char*& p, PlainNumber& number) {
-  const char* q = p;
-  number.negative = *q == '-';
-  if (number.negative) ++q;
-  std::uint64_t digits = 0;  // wraps beyond 19 digits, which are then refused
-  const char* const wholeStart = q;
-  while (IsDigit(*q)) digits = digits * 10 + static_cast<std::uint64_t>(*q++ - '0');
-  const std::ptrdiff_t wholeDigits = q - wholeStart;
-  std::ptrdiff_t decimals = 0;
-  const bool point = *q == '.';
-  if (point) {
-    const char* const decimalsStart = ++q;
-    while (IsDigit(*q)) digits = digits * 10 + static_cast<std::uint64_t>(*q++ - '0');
-    decimals = q - decimalsStart;
-  }
-  p = q;
-  number.digits = digits;
-  number.decimals = decimals;
-  return wholeDigits > 0 && !(point && decimals == 0) && KindOf(*q) != kNumberByte &&
-         wholeDigits + decimals <= 19 && digits <= kLargestExactWhole &&
-         decimals < static_cast<std::ptrdiff_t>(kPowersOfTen.size());
+// Reads a plain number (an optional sign, digits, optionally "." and digits) at p, before `end`,
+// leaving p behind its digits; a separator must follow the number. False when the number has
+// another form or too many digits to be read exactly here; the general reader then takes it.
+bool ReadPlainNumber(const char*& p, const char* end, PlainDecimal& number) {
+  p = ReadPlainDecimal(p, end, number);
+  return number.wholeDigits > 0 && !(number.point && number.decimals == 0) && p != end &&
+         KindOf(*p) != kNumberByte && number.Exact();
 }
 
 // Skips a run of blanks, eight at a time where it can: the column layout pads every field with
@@ -124,10 +84,8 @@ const char* SkipBlanks(const char* p, const char* end) {
 // when this many bytes lie before the end of the chunk: more than the nine zones and the words
 // read behind the last of them.
 constexpr std::ptrdiff_t kZonedLineReach = 256;
-// Longer runs of digits or blanks leave the line to the number-by-number way.
 constexpr int kWordBytes = 8;
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 std::uint64_t WordAt(const char* p) {
   std::uint64_t word;
@@ -135,51 +93,12 @@ std::uint64_t WordAt(const char* p) {
   return word;
 }
 
-// How many of the word's bytes, from the first in memory, are digits; with `values` set to the
-// bytes less '0' (which is a digit's value for those bytes). Bytes behind the first byte that is
-// no digit may be misjudged (the subtraction borrows into them), but they are never counted.
-int LeadingDigits(std::uint64_t word, std::uint64_t& values) {
-  values = word - '0' * kEveryByte;
-  // A byte is no digit when its value is 10 or more, or when it wrapped below zero.
-  const std::uint64_t noDigit = ((values + (128 - 10) * kEveryByte) | values) & kHighBits;
-  return noDigit == 0 ? kWordBytes : std::countr_zero(noDigit) / 8;
-}
-
-// The whole number of the first `count` (1 to 7) digit values of the word, the first the most
-// significant: they are moved to the top of the word, behind leading zeros, and combined in
-// pairs, fours and eights.
-std::uint32_t DigitsValue(std::uint64_t values, int count) {
-  std::uint64_t v = values << (8 * (kWordBytes - count));
-  v = v * 10 + (v >> 8);
-  constexpr std::uint64_t kPairs = 0x000000FF000000FF;
-  v = ((v & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
-       ((v >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
-      32;
-  return static_cast<std::uint32_t>(v);
-}
-
-// A plain number at p (an optional "-", at most seven digits, optionally "." and at most seven
-// decimals) followed by a separator, taken eight bytes at a time; p is left at the separator.
-// False for any other text, with p unchanged.
-bool ReadPlainWord(const char*& p, PlainNumber& number) {
-  const char* q = p;
-  number.negative = *q == '-';
-  if (number.negative) ++q;
-  std::uint64_t values = 0;
-  const int wholeDigits = LeadingDigits(WordAt(q), values);
-  if (wholeDigits == 0 || wholeDigits == kWordBytes) return false;
-  number.digits = DigitsValue(values, wholeDigits);
-  number.decimals = 0;
-  q += wholeDigits;
-  if (*q == '.') {
-    const int decimals = LeadingDigits(WordAt(++q), values);
-    if (decimals == 0 || decimals == kWordBytes) return false;
-    number.digits = number.digits * kWholePowersOfTen[decimals] + DigitsValue(values, decimals);
-    number.decimals = decimals;
-    q += decimals;
-  }
-  if (KindOf(*q) == kNumberByte) return false;
-  p = q;
+// A plain number at p, read eight bytes at a time and followed by a separator; p is left at the
+// separator. False for any other text, with p unchanged.
+bool ReadPlainWord(const char*& p, PlainDecimal& number) {
+  const char* const end = ReadPlainDecimalWord(p, number);
+  if (end == nullptr || KindOf(*end) == kNumberByte) return false;
+  p = end;
   return true;
 }
 
@@ -205,7 +124,7 @@ std::string NotANumber(std::string_view text) { return "не число «" + Sh
 
 }  // namespace
 
-bool TrackTextReader::Read(char* data, std::size_t size, bool atEnd, std::size_t& carried) {
+bool ConvDatReader::Read(char* data, std::size_t size, bool atEnd, std::size_t& carried) {
   const char* limit = data + size;
   if (atEnd) {
     data[size] = ' ';  // ends the last number
@@ -213,6 +132,7 @@ bool TrackTextReader::Read(char* data, std::size_t size, bool atEnd, std::size_t
     while (limit > data && KindOf(limit[-1]) == kNumberByte) --limit;
   }
   carried = static_cast<std::size_t>(data + size - limit);
+  chunkEnd_ = data + size + kSlack;
   // Every number that starts before `limit` now ends at a separator before it, or at the blank
   // behind the data, so the scans of a number need no bound of their own.
   const char* p = data;
@@ -227,14 +147,14 @@ bool TrackTextReader::Read(char* data, std::size_t size, bool atEnd, std::size_t
   return true;
 }
 
-bool TrackTextReader::Finish() {
+bool ConvDatReader::Finish() {
   if (numbersInPoint_ == 0) return true;
   return Fail(pointLine_,
               "последняя запись неполная (чисел: " + std::to_string(numbersInPoint_) + " из 9)");
 }
 
 // Gives the first byte of the next number, or `end`; nullptr at an empty field.
-const char* TrackTextReader::SkipSeparators(const char* p, const char* end) {
+const char* ConvDatReader::SkipSeparators(const char* p, const char* end) {
   while (p < end) {
     const char ch = *p;
     if (ch == ' ') {
@@ -271,7 +191,7 @@ const char* TrackTextReader::SkipSeparators(const char* p, const char* end) {
 }
 
 // Reads the number at p into the point, leaving p behind it.
-bool TrackTextReader::ReadNumber(const char*& p) {
+bool ConvDatReader::ReadNumber(const char*& p) {
   if (point_ == nullptr) {
     // The point is built in place behind the complete points of the table.
     point_ = &table_.Points().emplace_back();
@@ -279,8 +199,8 @@ bool TrackTextReader::ReadNumber(const char*& p) {
   }
   fieldAwaited_ = false;
   const char* const start = p;
-  PlainNumber number;
-  if (ReadPlainNumber(p, number)) {
+  PlainDecimal number;
+  if (ReadPlainNumber(p, chunkEnd_, number)) {
     // The usual whole number of a 16-bit field goes in without a detour through a double.
     if (numbersInPoint_ < kWholeFields.size() && number.decimals == 0 && number.digits <= 32767) {
       const auto magnitude = static_cast<std::int16_t>(number.digits);
@@ -288,7 +208,7 @@ bool TrackTextReader::ReadNumber(const char*& p) {
           number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
       return Advance();
     }
-    return Store(number.Value(), {start, static_cast<std::size_t>(p - start)});
+    return Store(number.SignedZeroValue(), {start, static_cast<std::size_t>(p - start)});
   }
   while (KindOf(*p) == kNumberByte) ++p;
   const std::string_view text(start, static_cast<std::size_t>(p - start));
@@ -305,11 +225,11 @@ bool TrackTextReader::ReadNumber(const char*& p) {
 // are taken apart independently of one another rather than one after the other. A line ending
 // with CR LF is passed over. False, with nothing read, for any other line, which is then read
 // number by number.
-bool TrackTextReader::ReadZonedLine(const char*& p) {
+bool ConvDatReader::ReadZonedLine(const char*& p) {
   if constexpr (std::endian::native != std::endian::little) return false;
   // The point is filled in place: one built aside and copied in would be loaded in wider words
   // than it was stored in, which stalls.
-  std::vector<TrackPoint>& points = table_.Points();
+  TrackPoints& points = table_.Points();
   TrackPoint& point = points.emplace_back();
   const auto refuse = [&points] {
     points.pop_back();
@@ -319,7 +239,7 @@ bool TrackTextReader::ReadZonedLine(const char*& p) {
   for (std::size_t field = 0; field < kNumbersPerPoint; ++field) {
     const char* const start = p + field * kTrackZoneWidth;
     end = start;
-    PlainNumber number;
+    PlainDecimal number;
     if (!ReadPlainWord(end, number)) return refuse();
     if (field + 1 < kNumbersPerPoint &&
         (end - start >= kTrackZoneWidth || SkipFewBlanks(end) != start + kTrackZoneWidth)) {
@@ -331,9 +251,9 @@ bool TrackTextReader::ReadZonedLine(const char*& p) {
       point.*kWholeFields[field] =
           number.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
     } else if (field == kWholeFields.size()) {
-      point.Second = static_cast<float>(number.Value());
+      point.Second = static_cast<float>(number.SignedZeroValue());
     } else {
-      point.*kDoubleFields[field - kWholeFields.size() - 1] = number.Value();
+      point.*kDoubleFields[field - kWholeFields.size() - 1] = number.SignedZeroValue();
     }
   }
   if (end[0] == '\r' && end[1] == '\n') {
@@ -347,7 +267,7 @@ bool TrackTextReader::ReadZonedLine(const char*& p) {
   return true;
 }
 
-bool TrackTextReader::Store(double value, std::string_view text) {
+bool ConvDatReader::Store(double value, std::string_view text) {
   bool fits = true;
   if (numbersInPoint_ < kWholeFields.size()) {
     fits = ToInt16(value, point_->*kWholeFields[numbersInPoint_]);
@@ -364,7 +284,7 @@ bool TrackTextReader::Store(double value, std::string_view text) {
 }
 
 // One more number of the point is in; a complete point goes into the table.
-bool TrackTextReader::Advance() {
+bool ConvDatReader::Advance() {
   if (++numbersInPoint_ < kNumbersPerPoint) return true;
   numbersInPoint_ = 0;
   point_ = nullptr;
@@ -372,7 +292,7 @@ bool TrackTextReader::Advance() {
   return true;
 }
 
-bool TrackTextReader::Fail(std::int64_t line, const std::string& what) {
+bool ConvDatReader::Fail(std::int64_t line, const std::string& what) {
   // Only complete points stay in the table.
   if (point_ != nullptr) {
     table_.Points().pop_back();

@@ -1,6 +1,6 @@
-// The number reader behind LoadTrack: conv.dat as a stream of numbers, nine to a point, whatever
-// its columns and lines. A number ends at a blank, a tab, a comma or a line end (CR LF, LF or
-// CR); any other byte belongs to the number. The reader takes the file a chunk at a time and
+// The reader of conv.dat behind LoadTrack: the file as a stream of numbers, nine to a point,
+// whatever its columns and lines. A number ends at a blank, a tab, a comma or a line end (CR LF, LF
+// or CR); any other byte belongs to the number. The reader takes the file a chunk at a time and
 // puts only complete points into the table, so after a fault the table holds the points before
 // the faulty one.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace velmora {
 
-class TrackTextReader {
+class ConvDatReader {
  public:
   // At the end of the file the reader puts a blank behind the data, to end the last number.
   static constexpr std::size_t kSlack = 1;
@@ -24,7 +24,7 @@ class TrackTextReader {
   static constexpr std::size_t kMaxNumberLength = 4096;
 
   // Appends to `table`, letting the host's events run after every 500th point.
-  TrackTextReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
+  ConvDatReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
 
   // Reads the numbers of bytes [data, data + size), which continue the bytes of the call before.
   // The kSlack bytes behind them must be writable. Unless `atEnd`, the bytes behind the last
@@ -49,7 +49,8 @@ class TrackTextReader {
 
   TrackTable& table_;
   JobHost& host_;
-  TrackPoint* point_ = nullptr;  // the point being read, at the end of the table
+  const char* chunkEnd_ = nullptr;  // behind the last byte of the chunk being read
+  TrackPoint* point_ = nullptr;     // the point being read, at the end of the table
   std::size_t numbersInPoint_ = 0;
   std::int64_t line_ = 1;
   std::int64_t pointLine_ = 1;  // the line where the point being read began
