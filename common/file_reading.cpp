@@ -29,7 +29,7 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& e
     // A socket cannot be opened at all (ENXIO): what stands there is named all the same.
     struct stat status {};
     if (openErrno == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-      error = NotARegularFile(status.st_mode);
+      error = NotARegularFileText(status.st_mode);
     } else {
       error = SystemErrorText(openErrno);
     }
