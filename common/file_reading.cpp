@@ -128,13 +128,9 @@ bool FileText::Read(int descriptor, std::uint64_t size, char stop, std::string& 
     return false;
   }
   char* const begin = buffer_.Data();
-  // The pages the reads will fill are taken from the system alongside, a little ahead.
-  Prefault prefault;
-  prefault.Start(begin, static_cast<std::size_t>(size));
   std::size_t got = 0;
   const void* hit = nullptr;
   while (got < size && hit == nullptr) {
-    prefault.Filled(got);
     const std::size_t chunk = std::min<std::size_t>(kReadChunk, size - got);
     const ssize_t read = ::read(descriptor, begin + got, chunk);
     if (read < 0) {

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "common/mapped_memory.h"
-#include "common/prefault.h"
 
 namespace velmora {
 

@@ -17,7 +17,6 @@
 #include "common/file_reading.h"
 #include "common/mapped_memory.h"
 #include "common/number_text.h"
-#include "common/prefault.h"
 #include "track/conv_dat_reader.h"
 
 namespace velmora {
@@ -100,15 +99,6 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
   struct stat opened {};
   if (::fstat(descriptor, &opened) != 0) return unreadable(SystemErrorText(errno));
   ReserveFor(size, table);
-  // The pages of a large table are taken from the system alongside the reading, a little ahead
-  // of the points; a table that has to grow is let fault as it goes.
-  Prefault prefault;
-  TrackPoints& points = table.Points();
-  TrackPoint* const reserved = points.data();
-  const std::size_t reservedBytes = points.capacity() * sizeof(TrackPoint);
-  if (reservedBytes >= MappedAllocator<TrackPoint>::kSmallestMapped) {
-    prefault.Start(reinterpret_cast<char*>(reserved), reservedBytes);
-  }
 
   ConvDatReader reader(table, host);
   // Room for a number carried from the chunk before, the chunk, and the bytes behind it.
@@ -126,8 +116,6 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     const std::size_t bytes = carried + static_cast<std::size_t>(got);
     std::size_t carry = 0;
     if (!reader.Read(buffer.get(), bytes, atEnd, carry)) return fail(reader.Error());
-    if (points.data() != reserved) prefault.Stop();
-    prefault.Filled(points.size() * sizeof(TrackPoint));
     if (atEnd) break;
     std::memmove(buffer.get(), buffer.get() + bytes - carry, carry);
     carried = carry;
