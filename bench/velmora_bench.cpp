@@ -297,7 +297,6 @@ int Run(const Options& options) {
               firstRecords, firstPasses, firstSearchSeconds,
               static_cast<double>(firstRecords) / firstSearchSeconds);
 
-
   // The many-station search of velmora-cli: the track loaded once, then every station's passes.
   constexpr int kStationCount = 100;
   const double stationsSeconds = Median(TimeRuns(options.runs, "stations", [&] {
