@@ -126,8 +126,7 @@ TEST_F(CliStationsTest, StationSearchFindsWhatTheWindowsSearchFinds) {
   }
 }
 
-// The rows of many stations, worked out on several threads at once, carry each pass's details
-// as its station's search gives them.
+// The rows of many stations carry each pass's details as its station's search gives them.
 TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
   TrackTable track;
   RecordingJobHost host;
@@ -139,7 +138,7 @@ TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
     stations.push_back({station, FindStationPasses(track, bands, station)});
   }
   const std::vector<PassRow> rows = PassRows(stations, track);
-  ASSERT_GT(rows.size(), 200u);  // enough to be shared out among threads
+  ASSERT_GT(rows.size(), 200u);
   std::size_t i = 0;
   for (const StationPasses& station : stations) {
     const PassSearchConditions conditions{station.station.longitude, station.station.latitude, 350};

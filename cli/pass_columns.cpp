@@ -2,10 +2,8 @@
 #include "cli/pass_columns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <system_error>
-#include <thread>
 
 #include "common/number_text.h"
 #include "time/utc_text.h"
@@ -68,35 +66,6 @@ std::string SunClassText(const PassRow& row) {
 
 std::string Value3(const PassRow& row) { return DecimalText(row.details.aux, kValue3Decimals); }
 
-// The sun's place, through the full chain of the astronomical routines, is by far the dearest
-// part of a row; for many stations the rows are shared out among the processor's cores. The
-// routines keep no state, and each row is written by one thread only.
-constexpr unsigned kMostWorkers = 8;
-constexpr std::size_t kRowsPerWorker = 64;
-
-void DescribeRows(std::vector<PassRow>& rows) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&rows, &next] {
-    for (std::size_t i = next++; i < rows.size(); i = next++) {
-      PassRow& row = rows[i];
-      row.details = DescribePass(*row.track, row.pass->trackIndex, StationConditions(*row.station));
-    }
-  };
-  const std::size_t helpers =
-      std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers) - 1,
-                            rows.size() / kRowsPerWorker);
-  std::vector<std::thread> threads;
-  for (std::size_t k = 0; k < helpers; ++k) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // this thread does the rest
-    }
-  }
-  work();
-  for (std::thread& thread : threads) thread.join();
-}
-
 }  // namespace
 
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track) {
@@ -105,7 +74,9 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
     for (const FoundPass& pass : station.passes)
       rows.push_back({&station.station, &pass, &track, {}});
   }
-  DescribeRows(rows);
+  for (PassRow& row : rows) {
+    row.details = DescribePass(track, row.pass->trackIndex, StationConditions(*row.station));
+  }
   return rows;
 }
 
