@@ -1,6 +1,8 @@
 // Tests of the sun's elevation against published values, and of its classes at their edges.
 #include "passes/sun_elevation.h"
 
+#include <erfa.h>
+#include <erfam.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,49 @@ constexpr double kReferenceTolerance = 0.05;
 double Mjd(int year, int month, int day, int hour, int minute, double second) {
   return ModifiedJulianDate(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
                             static_cast<std::int16_t>(day), hour + minute / 60.0 + second / 3600);
+}
+
+// The elevation through ERFA's one-call chain, eraApco13 with the full IAU 2006/2000A
+// precession-nutation, geometric (no air), UT1 = UTC, as the program's shorter chain must give
+// it.
+std::optional<double> FullChainElevation(double mjd, double lon, double lat) {
+  eraASTROM astrom;
+  double equationOfOrigins = 0;
+  if (eraApco13(ERFA_DJM0, mjd, 0, lon * ERFA_DD2R, lat * ERFA_DD2R, 0, 0, 0, 0, 15, 0, 0.55,
+                &astrom, &equationOfOrigins) < 0) {
+    return std::nullopt;
+  }
+  double towardSun[3] = {-astrom.eh[0], -astrom.eh[1], -astrom.eh[2]};
+  double seen[3];
+  eraAb(towardSun, astrom.v, astrom.em, astrom.bm1, seen);
+  double intermediate[3];
+  eraRxp(astrom.bpn, seen, intermediate);
+  double ra = 0;
+  double dec = 0;
+  eraC2s(intermediate, &ra, &dec);
+  double azimuth = 0;
+  double zenithDistance = 0;
+  double hourAngle = 0;
+  double observedDec = 0;
+  double observedRa = 0;
+  eraAtioq(eraAnp(ra), dec, &astrom, &azimuth, &zenithDistance, &hourAngle, &observedDec,
+           &observedRa);
+  return 90 - zenithDistance * ERFA_DR2D;
+}
+
+// The shorter nutation series moves the sun by milliarcseconds: over eighty years, at stations
+// from pole to pole, the elevation stays within a hundred-thousandth of a degree of the full
+// chain's.
+TEST(SunElevationTest, AgreesWithTheFullChainOfTheAstronomicalRoutines) {
+  for (double mjd = 40000; mjd < 70000; mjd += 37.131) {
+    for (const double lat : {-89.5, -45.0, 0.0, 37.5, 55.7, 89.9}) {
+      const double lon = std::fmod(mjd * 7.3, 360) - 180;
+      const std::optional<double> full = FullChainElevation(mjd, lon, lat);
+      const std::optional<double> ours = SunElevation(mjd, lon, lat);
+      ASSERT_TRUE(full.has_value() && ours.has_value()) << mjd;
+      EXPECT_NEAR(*full, *ours, 1e-5) << "MJD " << mjd << " at " << lat << ", " << lon;
+    }
+  }
 }
 
 // The worked example of the Solar Position Algorithm of I. Reda and A. Andreas (NREL report
