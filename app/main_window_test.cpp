@@ -107,6 +107,7 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> Lines(const char* list) {
     std::vector<std::string> lines;
     QListWidget* widget = Find<QListWidget>(list);
+    lines.reserve(static_cast<std::size_t>(widget->count()));
     for (int row = 0; row < widget->count(); ++row) {
       lines.push_back(widget->item(row)->text().toStdString());
     }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QToolTip>
+#include <cmath>
 #include <utility>
 
 #include "export/pass_sketch_svg.h"
@@ -48,7 +49,7 @@ QString DetailRows(const PassDetails& details) {
 QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio) {
   QSvgRenderer renderer(QByteArray::fromStdString(svg));
   if (!renderer.isValid()) return {};
-  const int side = static_cast<int>(sizePx * pixelRatio + 0.5);
+  const int side = static_cast<int>(std::lround(sizePx * pixelRatio));
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);

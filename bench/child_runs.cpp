@@ -57,8 +57,9 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 bool WriteDurably(const std::string& bytes, const std::string& targetPath) {
   FileWriter writer(targetPath);
   if (!writer.Open()) return false;
-  for (std::size_t at = 0; at < bytes.size(); at += kFloorBlock) {
-    if (!writer.Write(std::string_view(bytes).substr(at, kFloorBlock))) return false;
+  const std::string_view all = bytes;
+  for (std::size_t at = 0; at < all.size(); at += kFloorBlock) {
+    if (!writer.Write(all.substr(at, kFloorBlock))) return false;
   }
   return writer.Commit();
 }
@@ -75,6 +76,7 @@ bool RunChild(const std::vector<std::string>& arguments, std::string& output) {
   std::vector<std::string> words = {"velmora-bench"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = 0;

@@ -143,13 +143,15 @@ double TimeRun(int run, const char* name, const std::function<void()>& job) {
 
 std::vector<double> TimeRuns(int runs, const char* name, const std::function<void()>& job) {
   std::vector<double> seconds;
+  seconds.reserve(static_cast<std::size_t>(runs));
   for (int run = 0; run < runs; ++run) seconds.push_back(TimeRun(run, name, job));
   return seconds;
 }
 
 // Runs the benchmark again as a child with the hidden option and its arguments; false, with a
 // message, when the child fails. Gives the child's output.
-bool ChildRun(const char* name, int run, std::vector<std::string> arguments, std::string& output) {
+bool ChildRun(const char* name, int run, const std::vector<std::string>& arguments,
+              std::string& output) {
   if (!bench::RunChild(arguments, output)) {
     std::fprintf(stderr, "velmora-bench: the %s run in a fresh process failed\n", name);
     return false;

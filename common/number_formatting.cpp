@@ -58,7 +58,8 @@ DecimalDigits ToDecimalDigits(Number magnitude, int significantDigits) {
 
 char* WriteText(char* out, const char* text) {
   const std::size_t length = std::strlen(text);
-  std::memcpy(out, text, length);
+  // A piece of a field, not a C string: no terminating NUL is wanted.
+  std::memcpy(out, text, length);  // NOLINT(bugprone-not-null-terminated-result)
   return out + length;
 }
 

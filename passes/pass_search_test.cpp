@@ -60,7 +60,7 @@ struct Search {
   PassTable passes;
   RecordingJobHost host;
 
-  void Write(const std::vector<FixturePoint>& points) {
+  void Write(const std::vector<FixturePoint>& points) const {
     folder.Write("conv.dat", TrackText(points));
   }
   void Run() { FindPasses(folder.Path(), settings, track, passes, host); }
