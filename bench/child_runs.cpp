@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "bench/quiet_job_host.h"
 #include "common/app_settings.h"
 #include "common/file_access.h"
 #include "common/job_host.h"
@@ -27,18 +28,6 @@ namespace {
 
 // The block size of the conversion's own writes.
 constexpr std::size_t kFloorBlock = std::size_t{512} << 10;
-
-class SilentJobHost : public JobHost {
- public:
-  void ShowStatus(std::string_view message, bool) override { lastMessage_ = message; }
-  void ProcessPendingEvents() override {}
-  void ShowMaxDistanceText(std::string_view) override {}
-  void ShowPassLines(const std::vector<std::string>&) override {}
-  const std::string& LastMessage() const { return lastMessage_; }
-
- private:
-  std::string lastMessage_;
-};
 
 // The whole file in one read: the stream iterators of the test helpers would take seconds here.
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -125,7 +114,7 @@ int SearchFirstChildMain(const std::string& folder, double maxDistanceKm, double
   settings.Longitude = longitude;
   TrackTable track;
   PassTable passes;
-  SilentJobHost host;
+  bench::QuietJobHost host;
   const auto start = std::chrono::steady_clock::now();
   FindPasses(folder, settings, track, passes, host);
   const auto end = std::chrono::steady_clock::now();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/child_runs.h"
+#include "bench/quiet_job_host.h"
 #include "bench/track_generator.h"
 #include "cli/pass_csv.h"
 #include "cli/station_search.h"
@@ -54,19 +55,6 @@ struct Options {
   double latitude = 55.7;   // station (degrees)
   double longitude = 37.6;  // station (degrees)
   trackgen::TrackPlan track;
-};
-
-// A window that shows nothing; it keeps the last message so that a failed job is noticed.
-class QuietJobHost : public JobHost {
- public:
-  void ShowStatus(std::string_view message, bool) override { lastMessage_ = message; }
-  void ProcessPendingEvents() override {}
-  void ShowMaxDistanceText(std::string_view) override {}
-  void ShowPassLines(const std::vector<std::string>&) override {}
-  const std::string& LastMessage() const { return lastMessage_; }
-
- private:
-  std::string lastMessage_;
 };
 
 void PrintUsage() {
@@ -210,7 +198,7 @@ int Run(const Options& options) {
 
   // Each conversion is followed by the floor it is measured against: the same bytes written
   // durably over an old file of the same size, in a fresh process that holds them in memory.
-  QuietJobHost host;
+  bench::QuietJobHost host;
   const std::string trackPath = folder + kTrackFileName;
   const std::string floorPath = folder + kFloorName;
   std::vector<double> convertRuns;
