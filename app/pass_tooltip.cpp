@@ -85,15 +85,18 @@ PassTooltip::PassTooltip(QListWidget* list, const TrackTable& track, const PassT
                          const PassSearchConditions& conditions, std::function<bool()> available)
     : QObject(list),
       list_(list),
+      viewport_(list->viewport()),
       track_(track),
       passes_(passes),
       conditions_(conditions),
       available_(std::move(available)) {
-  list_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 bool PassTooltip::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport() || event->type() != QEvent::ToolTip) {
+  // The viewport kept from the start is compared, not asked of the list: the viewport's last
+  // events come while the list is being destroyed, when the list is no longer one.
+  if (watched != viewport_ || event->type() != QEvent::ToolTip) {
     return QObject::eventFilter(watched, event);
   }
   const auto* help = static_cast<QHelpEvent*>(event);

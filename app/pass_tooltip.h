@@ -44,6 +44,7 @@ class PassTooltip : public QObject {
 
  private:
   QListWidget* list_;
+  QObject* viewport_;
   const TrackTable& track_;
   const PassTable& passes_;
   const PassSearchConditions& conditions_;
