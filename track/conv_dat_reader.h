@@ -19,6 +19,8 @@ class ConvDatReader {
  public:
   // At the end of the file the reader puts a blank behind the data, to end the last number.
   static constexpr std::size_t kSlack = 1;
+  // The reader may look at this many bytes before the data, which must be readable.
+  static constexpr std::size_t kLead = 16;
   // A longer text is not a number the import writes: it is reported, wherever it stands, and
   // never carried from one chunk to the next.
   static constexpr std::size_t kMaxNumberLength = 4096;
@@ -27,7 +29,7 @@ class ConvDatReader {
   ConvDatReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
 
   // Reads the numbers of bytes [data, data + size), which continue the bytes of the call before.
-  // The kSlack bytes behind them must be writable. Unless `atEnd`, the bytes behind the last
+  // The kSlack bytes behind them must be writable, the kLead bytes before them readable. Unless `atEnd`, the bytes behind the last
   // separator may begin a number that goes on in the next chunk: they are left unread, and
   // `carried` gives their count; the next call must start with them. False, with Error() set,
   // at a fault.
