@@ -29,10 +29,10 @@ class ConvDatReader {
   ConvDatReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
 
   // Reads the numbers of bytes [data, data + size), which continue the bytes of the call before.
-  // The kSlack bytes behind them must be writable, the kLead bytes before them readable. Unless `atEnd`, the bytes behind the last
-  // separator may begin a number that goes on in the next chunk: they are left unread, and
-  // `carried` gives their count; the next call must start with them. False, with Error() set,
-  // at a fault.
+  // The kSlack bytes behind them must be writable, the kLead bytes before them readable. Unless
+  // `atEnd`, the bytes behind the last separator may begin a number that goes on in the next chunk:
+  // they are left unread, and `carried` gives their count; the next call must start with them.
+  // False, with Error() set, at a fault.
   bool Read(char* data, std::size_t size, bool atEnd, std::size_t& carried);
 
   // Checks, at the end of the file, that no point was left half read.

@@ -69,11 +69,11 @@ class ReadBuffer {
       (ConvDatReader::kLead + ConvDatReader::kMaxNumberLength + kPage - 1) / kPage * kPage;
 
   ReadBuffer()
-      : bytes_(static_cast<char*>(::operator new(kFront + kTrackReadChunk + ConvDatReader::kSlack,
-                                                 std::align_val_t{kPage}))) {
+      : bytes_(static_cast<char*>(::operator new (kFront + kTrackReadChunk + ConvDatReader::kSlack,
+                                                  std::align_val_t{kPage}))) {
     std::memset(bytes_, ' ', kFront);  // what the reader may see before the first chunk
   }
-  ~ReadBuffer() { ::operator delete(bytes_, std::align_val_t{kPage}); }
+  ~ReadBuffer() { ::operator delete (bytes_, std::align_val_t{kPage}); }
   ReadBuffer(const ReadBuffer&) = delete;
   ReadBuffer& operator=(const ReadBuffer&) = delete;
 
