@@ -13,6 +13,7 @@
 #include "common/plain_decimal.h"
 #include "track/conv_dat_layout.h"
 #include "track/field_values.h"
+#include "track/written_line.h"
 
 namespace velmora {
 
@@ -221,7 +222,8 @@ bool ConvDatReader::ReadNumber(const char*& p) {
 
 // The usual line of the import: nine plain numbers, each at the start of its 14-column zone and
 // followed by blanks up to the next one, read in one go into a new point, with the values and
-// the state the number-by-number way gives. The zones fix where each number starts, so the nine
+// the state the number-by-number way gives. The line exactly as the import writes it is read at
+// fixed offsets first. The zones fix where each number starts, so the nine
 // are taken apart independently of one another rather than one after the other. A line ending
 // with CR LF is passed over. False, with nothing read, for any other line, which is then read
 // number by number.
@@ -231,6 +233,10 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
   // than it was stored in, which stalls.
   TrackPoints& points = table_.Points();
   TrackPoint& point = points.emplace_back();
+  if (const char* const lineEnd = ReadWrittenLine(p, point)) {
+    ++line_;
+    return TakeZonedLine(p, lineEnd);
+  }
   const auto refuse = [&points] {
     points.pop_back();
     return false;
@@ -260,6 +266,11 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
     end += 2;
     ++line_;
   }
+  return TakeZonedLine(p, end);
+}
+
+// The point of a zoned line that ends at `end` is complete.
+bool ConvDatReader::TakeZonedLine(const char*& p, const char* end) {
   p = end;
   afterCarriageReturn_ = false;
   fieldAwaited_ = false;

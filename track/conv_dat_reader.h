@@ -44,6 +44,7 @@ class ConvDatReader {
  private:
   const char* SkipSeparators(const char* p, const char* end);
   bool ReadZonedLine(const char*& p);
+  bool TakeZonedLine(const char*& p, const char* end);
   bool ReadNumber(const char*& p);
   bool Store(double value, std::string_view text);
   bool Advance();
