@@ -45,18 +45,24 @@ inline std::uint32_t EightDigitsValue(std::uint64_t values) {
   return static_cast<std::uint32_t>(v);
 }
 
-// One number of a line: its digits as one whole number, its sign, and whether its text is
-// anything but the written form.
+// One number of a line: its digits as one whole number and its sign.
 struct WrittenNumber {
   std::uint32_t digits = 0;
   bool negative = false;
-  bool faulty = false;
 };
+
+// The faults of a line are gathered as bits, any bit a fault, and tested once at its end.
+using Faults = std::uint64_t;
+
+inline Faults Unless(char byte, char expected) {
+  return static_cast<unsigned char>(byte ^ expected);
+}
 
 // The number in [start, end) with `decimals` decimals behind a point (none and no point for 0).
 // Reads the nine bytes before `end`, which may lie before `start`.
 template <int decimals>
-[[gnu::always_inline]] inline WrittenNumber ReadNumber(const char* start, const char* end) {
+[[gnu::always_inline]] inline WrittenNumber ReadNumber(const char* start, const char* end,
+                                                       Faults& faults) {
   WrittenNumber number;
   number.negative = *start == '-';
   const auto length = static_cast<int>(end - start);
@@ -69,16 +75,18 @@ template <int decimals>
   if constexpr (decimals > 0) {
     constexpr std::uint64_t kDecimalBytes = ~std::uint64_t{0} << (8 * (8 - decimals));
     text = (text & kDecimalBytes) | (WordAt(end - 9) & ~kDecimalBytes);
-    number.faulty |= end[-decimals - 1] != '.';
+    faults |= Unless(end[-decimals - 1], '.');
   }
-  number.faulty |= wholeDigits < 1 || digitCount > 8;
+  // At least one whole digit and at most eight digits: both counts less one within 0 to 7.
+  faults |= static_cast<Faults>(static_cast<std::int64_t>((digitCount - 1) | (wholeDigits - 1)) &
+                                ~std::int64_t{7});
   // The bytes in front of the digits count as zeros; a byte below '0' then borrows only from
-  // bytes above it, which are no longer judged once that byte is found faulty.
-  // A count out of range is faulty already: any shift in range serves then.
+  // bytes above it, which are no longer judged once that byte is found faulty. A count out of
+  // range is faulty already: any shift serves then.
   const int shift = 8 * (7 - ((digitCount - 1) & 7));
   const std::uint64_t digitBytes = ~std::uint64_t{0} << shift;
   const std::uint64_t values = ((text & digitBytes) | (kZeros & ~digitBytes)) - kZeros;
-  number.faulty |= (((values + (128 - 10) * kEveryByte) | values) & kHighBits) != 0;
+  faults |= ((values + (128 - 10) * kEveryByte) | values) & kHighBits;
   number.digits = EightDigitsValue(values);
   return number;
 }
@@ -93,24 +101,24 @@ inline double SignedValue(const WrittenNumber& number, double powerOfTen) {
 
 #if defined(__SSE2__)
 // Where the number of the zone at p ends: before the first blank, which must begin the blanks
-// that fill the zone. A faulty zone sets `faulty`; an empty number is found faulty when read.
-[[gnu::always_inline]] inline const char* ZoneNumberEnd(const char* p, bool& faulty) {
+// that fill the zone. An empty number is found faulty when read.
+[[gnu::always_inline]] inline const char* ZoneNumberEnd(const char* p, Faults& faults) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto blanks =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) &
       kZoneBytes;
   const int length = std::countr_zero(blanks | (1U << kTrackZoneWidth));
-  faulty |= blanks != ((kZoneBytes << length) & kZoneBytes);
+  faults |= blanks ^ ((kZoneBytes << length) & kZoneBytes);
   return p + length;
 }
 
 // Where the last number of a line at p ends: at the CR of the CR LF behind it.
-[[gnu::always_inline]] inline const char* LineNumberEnd(const char* p, bool& faulty) {
+[[gnu::always_inline]] inline const char* LineNumberEnd(const char* p, Faults& faults) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto returns =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
   const int length = std::countr_zero(returns | (1U << 16));
-  faulty |= length == 16 || p[length + 1] != '\n';
+  faults |= static_cast<Faults>(length >> 4) | Unless(p[(length & 15) + 1], '\n');
   return p + (length & 15);
 }
 #endif
@@ -123,28 +131,38 @@ inline const char* ReadWrittenLine(const char* p, TrackPoint& point) {
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
     using namespace written_line_detail;  // NOLINT(google-build-using-namespace)
-    bool faulty = false;
+    Faults faults = 0;
     const auto zone = [p](int field) { return p + field * kTrackZoneWidth; };
-    const auto whole = [&](int field, std::int16_t& value) {
-      const WrittenNumber number = ReadNumber<0>(zone(field), ZoneNumberEnd(zone(field), faulty));
-      faulty |= number.faulty || number.digits > 32767;
+    const auto whole = [&](int field) {
+      const WrittenNumber number =
+          ReadNumber<0>(zone(field), ZoneNumberEnd(zone(field), faults), faults);
+      faults |= number.digits >> 15;  // beyond 32767
       const auto sign = -static_cast<std::int32_t>(number.negative);
-      value = static_cast<std::int16_t>((static_cast<std::int32_t>(number.digits) ^ sign) - sign);
+      return static_cast<std::int16_t>((static_cast<std::int32_t>(number.digits) ^ sign) - sign);
     };
-    whole(0, point.Day);
-    whole(1, point.Month);
-    whole(2, point.Year);
-    whole(3, point.Hour);
-    whole(4, point.Minute);
+    // Every number is read before the point is written: a write through the point might change
+    // the bytes of the line as far as the compiler knows, which would keep the readings in turn.
+    const std::int16_t day = whole(0);
+    const std::int16_t month = whole(1);
+    const std::int16_t year = whole(2);
+    const std::int16_t hour = whole(3);
+    const std::int16_t minute = whole(4);
+    const auto decimal = [&]<int decimals>(int field) {
+      return ReadNumber<decimals>(zone(field), ZoneNumberEnd(zone(field), faults), faults);
+    };
+    const WrittenNumber second = decimal.template operator()<kMillisecondDecimals>(5);
+    const WrittenNumber lon = decimal.template operator()<kDegreeDecimals>(6);
+    const WrittenNumber lat = decimal.template operator()<kDegreeDecimals>(7);
+    const char* const end = LineNumberEnd(zone(8), faults);
+    const WrittenNumber aux = ReadNumber<kMillisecondDecimals>(zone(8), end, faults);
+    if (faults != 0) return nullptr;
     constexpr double kThousandths = decimal_digits::kExactPowersOfTen[kMillisecondDecimals];
     constexpr double kTenThousandths = decimal_digits::kExactPowersOfTen[kDegreeDecimals];
-    const WrittenNumber second =
-        ReadNumber<kMillisecondDecimals>(zone(5), ZoneNumberEnd(zone(5), faulty));
-    const WrittenNumber lon = ReadNumber<kDegreeDecimals>(zone(6), ZoneNumberEnd(zone(6), faulty));
-    const WrittenNumber lat = ReadNumber<kDegreeDecimals>(zone(7), ZoneNumberEnd(zone(7), faulty));
-    const char* const end = LineNumberEnd(zone(8), faulty);
-    const WrittenNumber aux = ReadNumber<kMillisecondDecimals>(zone(8), end);
-    if (faulty || second.faulty || lon.faulty || lat.faulty || aux.faulty) return nullptr;
+    point.Day = day;
+    point.Month = month;
+    point.Year = year;
+    point.Hour = hour;
+    point.Minute = minute;
     point.Second = static_cast<float>(SignedValue(second, kThousandths));
     point.Lon = SignedValue(lon, kTenThousandths);
     point.Lat = SignedValue(lat, kTenThousandths);
