@@ -133,6 +133,7 @@ bool ConvDatReader::Read(char* data, std::size_t size, bool atEnd, std::size_t& 
     while (limit > data && KindOf(limit[-1]) == kNumberByte) --limit;
   }
   carried = static_cast<std::size_t>(data + size - limit);
+  writtenLine_ = nullptr;  // the bytes of the chunk before are gone
   chunkEnd_ = data + size + kSlack;
   // Every number that starts before `limit` now ends at a separator before it, or at the blank
   // behind the data, so the scans of a number need no bound of their own.
@@ -194,6 +195,7 @@ const char* ConvDatReader::SkipSeparators(const char* p, const char* end) {
 // Reads the number at p into the point, leaving p behind it.
 bool ConvDatReader::ReadNumber(const char*& p) {
   if (point_ == nullptr) {
+    writtenLine_ = nullptr;  // the point before this one is not that of the line
     // The point is built in place behind the complete points of the table.
     point_ = &table_.Points().emplace_back();
     pointLine_ = line_;
@@ -232,8 +234,13 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
   // The point is filled in place: one built aside and copied in would be loaded in wider words
   // than it was stored in, which stalls.
   TrackPoints& points = table_.Points();
+  const char* const previous = writtenLine_;
+  writtenLine_ = nullptr;
   TrackPoint& point = points.emplace_back();
-  if (const char* const lineEnd = ReadWrittenLine(p, point)) {
+  const TrackPoint* const previousPoint =
+      previous != nullptr ? &points[points.size() - 2] : nullptr;
+  if (const char* const lineEnd = ReadWrittenLine(p, point, previous, previousPoint)) {
+    writtenLine_ = p;
     ++line_;
     return TakeZonedLine(p, lineEnd);
   }

@@ -60,6 +60,8 @@ class ConvDatReader {
   bool afterCarriageReturn_ = false;
   bool fieldAwaited_ = true;  // a comma here would follow an empty field
   std::string error_;
+  // The line of the last point, when it was read as the import writes it, in this chunk.
+  const char* writtenLine_ = nullptr;
 };
 
 }  // namespace velmora

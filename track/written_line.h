@@ -123,11 +123,31 @@ inline double SignedValue(const WrittenNumber& number, double powerOfTen) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Whether the five whole fields of the lines at p and `previous`, the first 70 bytes, are the
+// same text. The time of a track changes in its last fields: a line mostly repeats the day, the
+// hour and the minute of the one before, and then it repeats their values.
+[[gnu::always_inline]] inline bool SameWholeFields(const char* p, const char* previous) {
+  constexpr int kBytes = 5 * kTrackZoneWidth;
+  const auto equal = [p, previous](int at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + at)));
+  };
+  const __m128i all =
+      _mm_and_si128(_mm_and_si128(equal(0), equal(16)), _mm_and_si128(equal(32), equal(48)));
+  return _mm_movemask_epi8(all) == 0xFFFF &&
+         WordAt(p + kBytes - 8) == WordAt(previous + kBytes - 8);
+}
+#endif
+
 }  // namespace written_line_detail
 
 // The 16 bytes before p and the 256 from p on must be readable. Fills `point` and gives where
 // the line ends (behind its CR LF), or nullptr for any other text, with `point` then undefined.
-inline const char* ReadWrittenLine(const char* p, TrackPoint& point) {
+// `previous`, when given, is a line this reading took just before, whose point is
+// `previousPoint`: the whole fields of the line are taken from it when their text is the same.
+inline const char* ReadWrittenLine(const char* p, TrackPoint& point, const char* previous = nullptr,
+                                   const TrackPoint* previousPoint = nullptr) {
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
     using namespace written_line_detail;  // NOLINT(google-build-using-namespace)
@@ -142,11 +162,20 @@ inline const char* ReadWrittenLine(const char* p, TrackPoint& point) {
     };
     // Every number is read before the point is written: a write through the point might change
     // the bytes of the line as far as the compiler knows, which would keep the readings in turn.
-    const std::int16_t day = whole(0);
-    const std::int16_t month = whole(1);
-    const std::int16_t year = whole(2);
-    const std::int16_t hour = whole(3);
-    const std::int16_t minute = whole(4);
+    std::int16_t day, month, year, hour, minute;
+    if (previous != nullptr && SameWholeFields(p, previous)) {
+      day = previousPoint->Day;
+      month = previousPoint->Month;
+      year = previousPoint->Year;
+      hour = previousPoint->Hour;
+      minute = previousPoint->Minute;
+    } else {
+      day = whole(0);
+      month = whole(1);
+      year = whole(2);
+      hour = whole(3);
+      minute = whole(4);
+    }
     const auto decimal = [&]<int decimals>(int field) {
       return ReadNumber<decimals>(zone(field), ZoneNumberEnd(zone(field), faults), faults);
     };
@@ -172,6 +201,8 @@ inline const char* ReadWrittenLine(const char* p, TrackPoint& point) {
 #endif
   static_cast<void>(p);
   static_cast<void>(point);
+  static_cast<void>(previous);
+  static_cast<void>(previousPoint);
   return nullptr;
 }
 

@@ -166,6 +166,52 @@ TEST(WrittenLineTest, RandomLinesReadAsTheGeneralReaderReadsThem) {
   EXPECT_GT(accepted, 1000);
 }
 
+TEST(WrittenLineTest, WholeFieldsOfTheLineBeforeServeOnlyForTheSameText) {
+  // Lines one after the other, as in a buffer, each read with the one before: a track of
+  // 10-second steps, its time stamps sometimes edited in one byte of the whole fields.
+  std::mt19937_64 random(3);
+  const auto pick = [&random](int count) { return static_cast<int>(random() % count); };
+  std::string text(kBefore, ' ');
+  std::vector<std::size_t> starts;
+  for (int i = 0; i < 3000; ++i) {
+    const int seconds = i * 10;
+    const TrackPoint point{static_cast<std::int16_t>(1 + seconds / 86400 % 28),
+                           6,
+                           2012,
+                           static_cast<std::int16_t>(seconds / 3600 % 24),
+                           static_cast<std::int16_t>(seconds / 60 % 60),
+                           static_cast<float>(seconds % 60),
+                           -170.5 + i * 0.01,
+                           45.25,
+                           100};
+    std::string line = WrittenTrackLine(point);
+    if (pick(4) == 0)
+      line[static_cast<std::size_t>(pick(5 * kTrackZoneWidth))] = "0123456789 -"[pick(12)];
+    starts.push_back(text.size());
+    text += line;
+  }
+  text.append(kAfter, 'x');
+  std::vector<TrackPoint> points(starts.size());
+  const char* previous = nullptr;
+  int reused = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const char* const line = text.data() + starts[i];
+    const TrackPoint* const previousPoint = previous != nullptr ? &points[i - 1] : nullptr;
+    const char* const end = ReadWrittenLine(line, points[i], previous, previousPoint);
+    TrackPoint alone;
+    const char* const endAlone = ReadWrittenLine(line, alone);
+    ASSERT_EQ(endAlone, end) << i;
+    if (end == nullptr) {
+      previous = nullptr;
+      continue;
+    }
+    EXPECT_EQ(Describe(alone), Describe(points[i])) << i;
+    if (previous != nullptr && std::memcmp(line, previous, 5 * kTrackZoneWidth) == 0) ++reused;
+    previous = line;
+  }
+  EXPECT_GT(reused, 1000);  // the way through the line before was taken
+}
+
 }  // namespace
 
 }  // namespace velmora
