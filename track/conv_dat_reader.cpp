@@ -13,6 +13,7 @@
 #include "common/plain_decimal.h"
 #include "track/conv_dat_layout.h"
 #include "track/field_values.h"
+#include "track/written_line.h"
 
 namespace velmora {
 
@@ -132,6 +133,7 @@ bool ConvDatReader::Read(char* data, std::size_t size, bool atEnd, std::size_t& 
     while (limit > data && KindOf(limit[-1]) == kNumberByte) --limit;
   }
   carried = static_cast<std::size_t>(data + size - limit);
+  writtenLine_ = nullptr;  // the bytes of the chunk before are gone
   chunkEnd_ = data + size + kSlack;
   // Every number that starts before `limit` now ends at a separator before it, or at the blank
   // behind the data, so the scans of a number need no bound of their own.
@@ -193,6 +195,7 @@ const char* ConvDatReader::SkipSeparators(const char* p, const char* end) {
 // Reads the number at p into the point, leaving p behind it.
 bool ConvDatReader::ReadNumber(const char*& p) {
   if (point_ == nullptr) {
+    writtenLine_ = nullptr;  // the point before this one is not that of the line
     // The point is built in place behind the complete points of the table.
     point_ = &table_.Points().emplace_back();
     pointLine_ = line_;
@@ -221,7 +224,8 @@ bool ConvDatReader::ReadNumber(const char*& p) {
 
 // The usual line of the import: nine plain numbers, each at the start of its 14-column zone and
 // followed by blanks up to the next one, read in one go into a new point, with the values and
-// the state the number-by-number way gives. The zones fix where each number starts, so the nine
+// the state the number-by-number way gives. The line exactly as the import writes it is read at
+// fixed offsets first. The zones fix where each number starts, so the nine
 // are taken apart independently of one another rather than one after the other. A line ending
 // with CR LF is passed over. False, with nothing read, for any other line, which is then read
 // number by number.
@@ -230,7 +234,16 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
   // The point is filled in place: one built aside and copied in would be loaded in wider words
   // than it was stored in, which stalls.
   TrackPoints& points = table_.Points();
+  const char* const previous = writtenLine_;
+  writtenLine_ = nullptr;
   TrackPoint& point = points.emplace_back();
+  const TrackPoint* const previousPoint =
+      previous != nullptr ? &points[points.size() - 2] : nullptr;
+  if (const char* const lineEnd = ReadWrittenLine(p, point, previous, previousPoint)) {
+    writtenLine_ = p;
+    ++line_;
+    return TakeZonedLine(p, lineEnd);
+  }
   const auto refuse = [&points] {
     points.pop_back();
     return false;
@@ -260,6 +273,11 @@ bool ConvDatReader::ReadZonedLine(const char*& p) {
     end += 2;
     ++line_;
   }
+  return TakeZonedLine(p, end);
+}
+
+// The point of a zoned line that ends at `end` is complete.
+bool ConvDatReader::TakeZonedLine(const char*& p, const char* end) {
   p = end;
   afterCarriageReturn_ = false;
   fieldAwaited_ = false;

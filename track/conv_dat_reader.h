@@ -19,6 +19,8 @@ class ConvDatReader {
  public:
   // At the end of the file the reader puts a blank behind the data, to end the last number.
   static constexpr std::size_t kSlack = 1;
+  // The reader may look at this many bytes before the data, which must be readable.
+  static constexpr std::size_t kLead = 16;
   // A longer text is not a number the import writes: it is reported, wherever it stands, and
   // never carried from one chunk to the next.
   static constexpr std::size_t kMaxNumberLength = 4096;
@@ -27,10 +29,10 @@ class ConvDatReader {
   ConvDatReader(TrackTable& table, JobHost& host) : table_(table), host_(host) {}
 
   // Reads the numbers of bytes [data, data + size), which continue the bytes of the call before.
-  // The kSlack bytes behind them must be writable. Unless `atEnd`, the bytes behind the last
-  // separator may begin a number that goes on in the next chunk: they are left unread, and
-  // `carried` gives their count; the next call must start with them. False, with Error() set,
-  // at a fault.
+  // The kSlack bytes behind them must be writable, the kLead bytes before them readable. Unless
+  // `atEnd`, the bytes behind the last separator may begin a number that goes on in the next chunk:
+  // they are left unread, and `carried` gives their count; the next call must start with them.
+  // False, with Error() set, at a fault.
   bool Read(char* data, std::size_t size, bool atEnd, std::size_t& carried);
 
   // Checks, at the end of the file, that no point was left half read.
@@ -42,6 +44,7 @@ class ConvDatReader {
  private:
   const char* SkipSeparators(const char* p, const char* end);
   bool ReadZonedLine(const char*& p);
+  bool TakeZonedLine(const char*& p, const char* end);
   bool ReadNumber(const char*& p);
   bool Store(double value, std::string_view text);
   bool Advance();
@@ -57,6 +60,8 @@ class ConvDatReader {
   bool afterCarriageReturn_ = false;
   bool fieldAwaited_ = true;  // a comma here would follow an empty field
   std::string error_;
+  // The line of the last point, when it was read as the import writes it, in this chunk.
+  const char* writtenLine_ = nullptr;
 };
 
 }  // namespace velmora

@@ -58,6 +58,31 @@ std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
   return static_cast<std::int64_t>(got);
 }
 
+// The bytes of the reading: each chunk is read to the start of a page, behind room for the number
+// carried from the chunk before and the bytes the reader may look at before the data. The kernel
+// copies into a page-aligned buffer several times faster than into one that starts a few bytes
+// into a page, where its writes run just ahead of its reads of the page cache.
+class ReadBuffer {
+ public:
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::size_t kFront =
+      (ConvDatReader::kLead + ConvDatReader::kMaxNumberLength + kPage - 1) / kPage * kPage;
+
+  ReadBuffer()
+      : bytes_(static_cast<char*>(::operator new (kFront + kTrackReadChunk + ConvDatReader::kSlack,
+                                                  std::align_val_t{kPage}))) {
+    std::memset(bytes_, ' ', kFront);  // what the reader may see before the first chunk
+  }
+  ~ReadBuffer() { ::operator delete (bytes_, std::align_val_t{kPage}); }
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+  char* Chunk() const { return bytes_ + kFront; }
+
+ private:
+  char* bytes_;
+};
+
 struct DescriptorCloser {
   int descriptor;
   ~DescriptorCloser() { ::close(descriptor); }
@@ -101,23 +126,23 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
   ReserveFor(size, table);
 
   ConvDatReader reader(table, host);
-  // Room for a number carried from the chunk before, the chunk, and the bytes behind it.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(
-      ConvDatReader::kMaxNumberLength + kTrackReadChunk + ConvDatReader::kSlack);
+  const ReadBuffer buffer;
   std::size_t carried = 0;
   std::uint64_t left = size;  // never more than the size is read
   while (true) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kTrackReadChunk, left));
-    const std::int64_t got = ReadFully(descriptor, buffer.get() + carried, wanted);
+    const std::int64_t got = ReadFully(descriptor, buffer.Chunk(), wanted);
     if (got < 0) return unreadable(SystemErrorText(errno));
     if (static_cast<std::size_t>(got) < wanted) return unreadable(kFileChangedWhileRead);
     left -= static_cast<std::uint64_t>(got);
     const bool atEnd = left == 0;
+    char* const data = buffer.Chunk() - carried;
     const std::size_t bytes = carried + static_cast<std::size_t>(got);
     std::size_t carry = 0;
-    if (!reader.Read(buffer.get(), bytes, atEnd, carry)) return fail(reader.Error());
+    if (!reader.Read(data, bytes, atEnd, carry)) return fail(reader.Error());
     if (atEnd) break;
-    std::memmove(buffer.get(), buffer.get() + bytes - carry, carry);
+    // The number the chunk ends in goes just before the next chunk.
+    std::memmove(buffer.Chunk() - carry, data + bytes - carry, carry);
     carried = carry;
   }
   if (!Unchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
