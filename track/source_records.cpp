@@ -61,23 +61,23 @@ using track_fields::ToSingle;
 
 // Visits the window of positions from `first` on: a blank moves the blank mark there, a "."
 // moves the point mark there and ends the visit. False when the window holds no ".". The point
-// is looked up first and the blank mark then set from the last blank visited before it.
+// usually stands a few places on, so one pass over the characters beats a library search.
 bool FindDecimalPoint(std::string_view text, Position first, ScanMarks& marks) {
   const Position last = std::min<Position>(first + kNumberWindow - 1, text.size());
   if (first > last) return false;
   const char* const window = text.data() + (first - 1);
-  const std::size_t size = last - first + 1;
-  const auto* point = static_cast<const char*>(std::memchr(window, '.', size));
-  const char* const visitedEnd = point != nullptr ? point : window + size;
-  for (const char* p = visitedEnd; p != window;) {
-    if (*--p == ' ') {
-      marks.lastBlank = first + static_cast<Position>(p - window);
-      break;
+  const char* const end = window + (last - first + 1);
+  const char* blank = nullptr;
+  for (const char* p = window; p != end; ++p) {
+    if (*p == '.') {
+      if (blank != nullptr) marks.lastBlank = first + static_cast<Position>(blank - window);
+      marks.lastPoint = first + static_cast<Position>(p - window);
+      return true;
     }
+    if (*p == ' ') blank = p;
   }
-  if (point == nullptr) return false;
-  marks.lastPoint = first + static_cast<Position>(point - window);
-  return true;
+  if (blank != nullptr) marks.lastBlank = first + static_cast<Position>(blank - window);
+  return false;
 }
 
 // ParseNumber of the span. The blanks, tabs and line feeds it ignores are cut off the end first:
