@@ -23,8 +23,6 @@ using ScanMarks = SourceScanMarks;
 // Positions are counted from 1, as in the description of the source layout.
 using Position = std::size_t;
 
-constexpr Position kHeaderLength = SourceRecordScanner::kHeaderLength;
-
 // Offsets of the time stamp's fields from the record's first colon.
 constexpr Position kDayTensBack = 14;     // c-14: tens of the day, or a blank
 constexpr Position kDayUnitsBack = 13;    // c-13
@@ -255,29 +253,7 @@ RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
   return {};
 }
 
-// A record takes at least this many characters: its time stamp and three numbers of three
-// decimals, each after a blank. Text full of colons therefore never asks for more points than
-// the records it could hold.
-constexpr std::size_t kShortestRecordLength = 32;
-
-// Two colons per record; reserving for that keeps the table from doubling while it grows. The
-// colons are counted a block at a time into a narrow counter, which the compiler vectorizes.
 }  // namespace
-
-std::size_t SourceRecordScanner::EstimateRecordCount() const {
-  const std::string_view text = text_;
-  if (text.size() <= kHeaderLength) return 0;
-  constexpr std::size_t kBlock = 4096;
-  std::size_t colons = 0;
-  for (std::size_t at = kHeaderLength; at < text.size(); at += kBlock) {
-    const char* const block = text.data() + at;
-    const std::size_t size = std::min(kBlock, text.size() - at);
-    std::uint32_t inBlock = 0;
-    for (std::size_t i = 0; i < size; ++i) inBlock += block[i] == ':' ? 1 : 0;
-    colons += inBlock;
-  }
-  return std::min(colons / 2, text.size() / kShortestRecordLength) + 1;
-}
 
 bool SourceRecordScanner::Next(TrackPoint& point, RecordResult& result) {
   const std::size_t length = text_.size();

@@ -55,9 +55,6 @@ class SourceRecordScanner {
   std::size_t Position() const { return position_; }
   std::size_t Length() const { return text_.size(); }
 
-  // At least the number of records the text holds, and not much more, for reserving.
-  std::size_t EstimateRecordCount() const;
-
  private:
   std::string_view text_;
   SourceScanMarks marks_;

@@ -275,7 +275,11 @@ TEST_F(TrajectoryImportTest, ScanStoppedEarlyWritesTheRecordsSoFarAndSaysSo) {
   for (const Case& c : cases) {
     RecordingJobHost host;
     TempFolder folder;
-    folder.Write("track.txt", Header() + good1 + good2 + c.rest);
+    std::string source = Header();
+    source += good1;
+    source += good2;
+    source += c.rest;
+    folder.Write("track.txt", source);
     ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
     std::vector<std::string> status = WrittenLines(lines.size());
