@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "tests/support/conv_dat_lines.h"
@@ -11,14 +10,6 @@
 namespace velmora {
 
 namespace {
-
-std::string Describe(const TrackPoint& p) {
-  std::ostringstream out;
-  out.precision(17);
-  out << p.Day << " " << p.Month << " " << p.Year << " " << p.Hour << " " << p.Minute << " "
-      << p.Second << " " << p.Lon << " " << p.Lat << " " << p.Aux;
-  return out.str();
-}
 
 TEST(TrackLineTest, FieldsStartAtTheNextZoneThatLeavesABlank) {
   struct Case {
@@ -38,7 +29,8 @@ TEST(TrackLineTest, FieldsStartAtTheNextZoneThatLeavesABlank) {
        "31            12            2012          0             0             59.999        "
        "0.0000        -12345678.1234              1234567890123.500\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.line, WrittenTrackLine(c.point)) << Describe(c.point);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.line, WrittenTrackLine(c.point)) << DescribePoint(c.point);
 }
 
 }  // namespace

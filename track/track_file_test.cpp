@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,7 @@ namespace velmora {
 
 namespace {
 
-std::string Describe(const TrackPoint& p) {
-  std::ostringstream out;
-  out.precision(17);
-  out << p.Day << " " << p.Month << " " << p.Year << " " << p.Hour << " " << p.Minute << " "
-      << p.Second << " " << p.Lon << " " << p.Lat << " " << p.Aux;
-  return out.str();
-}
-
-bool Same(const TrackPoint& a, const TrackPoint& b) { return Describe(a) == Describe(b); }
+bool Same(const TrackPoint& a, const TrackPoint& b) { return DescribePoint(a) == DescribePoint(b); }
 
 // The point of the example line of the layout.
 const TrackPoint kExample{1, 6, 2012, 0, 0, 10.0f, -170.0, 60.0, 100.0};
@@ -68,7 +59,8 @@ TEST_F(LoadTrackTest, SameNumbersLoadWhateverTheirLayout) {
     folder_.Write("conv.dat", text);
     EXPECT_EQ(LoadOutcome::kLoaded, LoadTrack(folder_.Path(), table, host)) << text;
     ASSERT_EQ(1, table.TrackCount()) << text;
-    EXPECT_TRUE(Same(table.Point(1), kExample)) << text << " gave " << Describe(table.Point(1));
+    EXPECT_TRUE(Same(table.Point(1), kExample))
+        << text << " gave " << DescribePoint(table.Point(1));
     EXPECT_EQ(std::vector<std::string>{"Чтение файла conv.dat"}, host.StatusLines()) << text;
   }
 }
@@ -174,8 +166,8 @@ TEST_F(LoadTrackTest, EveryLineLoadsAsTheGeneralReaderReadsItsNumbers) {
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(table_.TrackCount()));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_TRUE(Same(table_.Points()[i], expected[i]))
-        << "point " << i + 1 << ": " << Describe(table_.Points()[i]) << " instead of "
-        << Describe(expected[i]);
+        << "point " << i + 1 << ": " << DescribePoint(table_.Points()[i]) << " instead of "
+        << DescribePoint(expected[i]);
   }
 }
 
@@ -207,7 +199,8 @@ TEST_F(LoadTrackTest, ConvertedTrackLoadsBackAtThePrecisionOfTheFile) {
   ASSERT_EQ(3, table_.TrackCount());
   for (int i = 1; i <= 3; ++i) {
     EXPECT_TRUE(Same(table_.Point(i), expected[i - 1]))
-        << i << ": " << Describe(table_.Point(i)) << " instead of " << Describe(expected[i - 1]);
+        << i << ": " << DescribePoint(table_.Point(i)) << " instead of "
+        << DescribePoint(expected[i - 1]);
   }
 }
 
@@ -332,7 +325,7 @@ TEST_F(LoadTrackTest, NumbersAndLineEndsGoOnAcrossChunkEnds) {
     for (int i = 1; i <= lines; ++i) {
       if (table.Point(i).Aux != i - 1 || table.Point(i).Year != 2012) {
         ADD_FAILURE() << "chunk start " << at << ", point " << i << ": "
-                      << Describe(table.Point(i));
+                      << DescribePoint(table.Point(i));
         break;
       }
     }

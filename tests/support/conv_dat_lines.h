@@ -1,9 +1,10 @@
 // conv.dat lines for test fixtures: one laid out by hand (every field at the start of its
 // 14-column zone, which holds for the short fields of a fixture) and one through the program's
-// own writer.
+// own writer; and a point's values as text for the messages of failed checks.
 #pragma once
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "track/conv_dat_writer.h"
@@ -35,6 +36,15 @@ inline std::string ConvDatFixtureLine(const ConvDatFields& f) {
 inline std::string WrittenTrackLine(const TrackPoint& point) {
   char buffer[kMaxTrackLineLength];
   return std::string(buffer, AppendTrackLine(buffer, point));
+}
+
+// The nine values of a point with every digit a double holds, for messages of failed checks.
+inline std::string DescribePoint(const TrackPoint& p) {
+  std::ostringstream out;
+  out.precision(17);
+  out << p.Day << " " << p.Month << " " << p.Year << " " << p.Hour << " " << p.Minute << " "
+      << p.Second << " " << p.Lon << " " << p.Lat << " " << p.Aux;
+  return out.str();
 }
 
 }  // namespace velmora
