@@ -70,6 +70,7 @@ fuzz_targets=(
   "track_file_fuzzer 4096"
   "number_text_fuzzer 512"
   "settings_file_fuzzer 2048"
+  "stations_file_fuzzer 2048"
 )
 
 banner "Fuzz targets (clang, libFuzzer) in build-fuzz"
