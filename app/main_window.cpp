@@ -1,5 +1,6 @@
 // The main window's wiring: the load and unload of the program's state under the folder's lock,
-// the handling of the setting boxes and the lists, and the three commands.
+// the handling of the setting boxes and the lists, and the three commands. Its layout is apart
+// (main_window_layout.cpp); what is left is one unit, the window's reactions to its own widgets.
 #include "app/main_window.h"
 
 #include <QCloseEvent>

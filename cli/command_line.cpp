@@ -32,14 +32,14 @@ enum class OptionId {
   kAll,
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   std::string_view name;  // with its "--"
   OptionId id;
   bool takesValue;
   unsigned commands;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDefinition kOptions[] = {
     {"--folder", OptionId::kFolder, true, kEvery},
     {"--wait", OptionId::kWait, true, kEvery},
     {"--quiet", OptionId::kQuiet, false, kEvery},
@@ -53,9 +53,9 @@ constexpr OptionSpec kOptions[] = {
     {"--all", OptionId::kAll, false, kKmlOnly},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionDefinition* FindOption(std::string_view name) {
+  for (const OptionDefinition& definition : kOptions) {
+    if (definition.name == name) return &definition;
   }
   return nullptr;
 }
@@ -87,7 +87,7 @@ CliCommand CommandOfWord(std::string_view word) {
 // The words taken apart, before anything is checked against the command.
 struct Words {
   struct Option {
-    const OptionSpec* spec;
+    const OptionDefinition* definition;
     std::string value;
   };
   CliCommand command = CliCommand::kNone;
@@ -119,19 +119,19 @@ Words TakeApart(const std::vector<std::string>& words) {
     } else if (option) {
       const std::size_t equals = word.find('=');
       const std::string_view name = std::string_view{word}.substr(0, equals);
-      const OptionSpec* spec = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
-      if (spec == nullptr) {
+      const OptionDefinition* definition = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
+      if (definition == nullptr) {
         fail("неизвестный параметр «" + std::string(name) + "»");
         continue;
       }
-      Words::Option found{spec, {}};
+      Words::Option found{definition, {}};
       if (equals != std::string::npos) {
-        if (!spec->takesValue) {
+        if (!definition->takesValue) {
           fail("параметр " + std::string(name) + " не принимает значения");
           continue;
         }
         found.value = word.substr(equals + 1);
-      } else if (spec->takesValue) {
+      } else if (definition->takesValue) {
         if (i + 1 == words.size()) {
           fail("у параметра " + std::string(name) + " нет значения");
           continue;
@@ -185,10 +185,10 @@ constexpr double kUnbounded = 1e308;
 
 // Reads one option into the command line.
 bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& error) {
-  const std::string_view name = option.spec->name;
+  const std::string_view name = option.definition->name;
   const std::string& text = option.value;
   double number = 0;
-  switch (option.spec->id) {
+  switch (option.definition->id) {
     case OptionId::kFolder:
       if (text.empty()) {
         error = "--folder: пустое имя папки";
@@ -242,7 +242,7 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
         error = std::string(name) + ": пустое имя файла";
         return false;
       }
-      (option.spec->id == OptionId::kStations ? line.stationsFile : line.outFile) = text;
+      (option.definition->id == OptionId::kStations ? line.stationsFile : line.outFile) = text;
       return true;
     case OptionId::kAll:
       line.allPasses = true;
@@ -378,8 +378,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {
   }
   std::vector<std::string_view> given;
   for (const Words::Option& option : parts.options) {
-    const std::string_view name = option.spec->name;
-    if ((option.spec->commands & CommandBit(line.command)) == 0) {
+    const std::string_view name = option.definition->name;
+    if ((option.definition->commands & CommandBit(line.command)) == 0) {
       result.error =
           "параметр " + std::string(name) + " не относится к команде " + CommandWord(line.command);
       return result;
