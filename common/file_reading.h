@@ -17,10 +17,6 @@ namespace velmora {
 // bytes. Gives -1, with a Russian reason in `error`, otherwise.
 int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& error);
 
-// Reads the file from its start up to, not including, the first `stop` byte (or to its end).
-// Gives false, with a Russian description in `error`, when the file cannot be opened or read.
-bool ReadFileUntil(const std::string& path, char stop, std::string& bytes, std::string& error);
-
 // What the readers say of a file that was cut short, grew or was written to while it was read.
 inline constexpr const char* kFileChangedWhileRead = "файл изменился во время чтения";
 

@@ -66,39 +66,6 @@ std::vector<StopByteCase> StopByteCases() {
   };
 }
 
-TEST(ReadFileUntilTest, StopsAtTheStopByte) {
-  TempFolder folder;
-  for (const StopByteCase& c : StopByteCases()) {
-    folder.Write("track.txt", c.bytes);
-    std::string bytes = "stale";
-    std::string error;
-    EXPECT_TRUE(ReadFileUntil(folder.File("track.txt"), '\r', bytes, error)) << c.bytes;
-    EXPECT_EQ(c.expected, bytes) << c.bytes.substr(0, 40);
-  }
-}
-
-TEST(ReadFileUntilTest, ReadsALongFirstLineWhole) {
-  TempFolder folder;
-  const std::string line(5'000'000, 'x');
-  folder.Write("track.txt", line + "\r" + std::string(1000, 'y'));
-  std::string bytes;
-  std::string error;
-  ASSERT_TRUE(ReadFileUntil(folder.File("track.txt"), '\r', bytes, error));
-  EXPECT_EQ(line.size(), bytes.size());
-  EXPECT_EQ(std::string::npos, bytes.find('y'));
-}
-
-TEST(ReadFileUntilTest, DescribesFailuresInRussian) {
-  TempFolder folder;
-  std::string bytes = "stale";
-  std::string error;
-  EXPECT_FALSE(ReadFileUntil(folder.File("missing.txt"), '\r', bytes, error));
-  EXPECT_EQ("файл или папка не найдены", error);
-  EXPECT_TRUE(bytes.empty());
-  EXPECT_FALSE(ReadFileUntil(folder.Path(), '\r', bytes, error));
-  EXPECT_EQ("это папка, а не файл", error);
-}
-
 TEST(FileTextTest, HoldsTheTextUpToTheStopByte) {
   TempFolder folder;
   for (const StopByteCase& c : StopByteCases()) {
