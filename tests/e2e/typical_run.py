@@ -11,7 +11,9 @@ behind: the file it writes, and the program's window thread falling idle again, 
 lands while the buttons are disabled for a running job.
 
 The files are then read back: conv.dat against the source records, the KML file (also through
-GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.ini.
+GDAL's ogrinfo, an independent KML reader), log.dat and the rewritten tervane.ini. The installed
+velmora-cli, given the same track and settings in a folder of its own, must write the window's
+conv.dat, KML file and log.dat byte for byte.
 
 Then two windows run in the same folder: the first exports a pass of 201 points, timed from the
 release of the mouse button to the KML file in place (printed, never asserted); velmora-cli,
@@ -529,6 +531,7 @@ def run(arguments, root):
                     "MaxDist": f" {max_dist}", "StepInt": " 1"})
     print(f"typical run: {len(records)} records, station {lat} {lon}, "
           f"pass {labels[POINTS_PER_EXPORT // 2]}, {elapsed:.1f} s")
+    cli_same_as_window(root, folder, settings_text, max_dist)
     two_windows_run(program_path, root, folder)
     koi8_folder_run(program_path, root, source)
 
@@ -596,6 +599,32 @@ def timed_export(display, origin, program, folder):
 
 FOLDER_IN_USE_EXIT = 3
 FOLDER_IN_USE_MESSAGE = "занята другой программой Velmora"
+
+
+def cli_same_as_window(root, window_folder, settings_text, max_dist):
+    """The installed velmora-cli, given the same track and the settings the window started with,
+    writes the window's conv.dat, KML file and log.dat byte for byte."""
+    cli = os.path.join(window_folder, "velmora-cli")
+    folder = os.path.join(root, "command line folder")
+    os.mkdir(folder)
+    shutil.copy(os.path.join(window_folder, "track.txt"), folder)
+    with open(os.path.join(folder, "tervane.ini"), "wb") as settings:
+        settings.write(settings_text.encode("ascii"))
+    for command in (["convert", "track.txt"],
+                    ["kml", "1", "--max-dist", str(max_dist), "--step", "1"]):
+        done = subprocess.run([cli, "--quiet", *command], cwd=folder, capture_output=True,
+                              timeout=STEP_TIMEOUT_SECONDS)
+        check(done.returncode == 0, f"velmora-cli {command[0]}: exit {done.returncode}, "
+              f"{done.stderr.decode('utf-8', errors='replace')!r}")
+    kml_files = sorted(n for n in os.listdir(window_folder) if n.endswith(".kml"))
+    check(kml_files == sorted(n for n in os.listdir(folder) if n.endswith(".kml")),
+          f"velmora-cli wrote other KML files than the window's {kml_files}")
+    for name in ["conv.dat", "log.dat", *kml_files]:
+        with open(os.path.join(window_folder, name), "rb") as by_window, \
+                open(os.path.join(folder, name), "rb") as by_cli:
+            check(by_window.read() == by_cli.read(),
+                  f"velmora-cli's {name} differs from the window's")
+    print(f"velmora-cli wrote the window's conv.dat, log.dat and {', '.join(kml_files)}")
 
 
 def cli_refused_beside_window(folder, conv_path):
