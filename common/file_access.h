@@ -54,7 +54,6 @@ class FileWriter {
 
   // Why the last call failed, in Russian ("нет места на диске").
   const std::string& Error() const { return error_; }
-  const std::string& TargetPath() const { return targetPath_; }
 
  private:
   // Writeback is started after every this many bytes.
