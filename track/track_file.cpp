@@ -9,13 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
-#include "common/mapped_memory.h"
 #include "common/number_text.h"
 #include "track/conv_dat_reader.h"
 
