@@ -86,14 +86,6 @@ struct DescriptorCloser {
   ~DescriptorCloser() { ::close(descriptor); }
 };
 
-// Whether the file still has the size and the time of its last change it had when it was opened.
-bool Unchanged(int descriptor, const struct stat& before) {
-  struct stat now {};
-  return ::fstat(descriptor, &now) == 0 && now.st_size == before.st_size &&
-         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-}
-
 }  // namespace
 
 LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& host) {
@@ -143,7 +135,7 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     std::memmove(buffer.Chunk() - carry, data + bytes - carry, carry);
     carried = carry;
   }
-  if (!Unchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
+  if (!FileUnchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
   if (!reader.Finish()) return fail(reader.Error());
   return LoadOutcome::kLoaded;
 }
