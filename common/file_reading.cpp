@@ -50,6 +50,20 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& e
   return descriptor;
 }
 
+std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t read = ::read(descriptor, data + got, wanted - got);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return static_cast<std::int64_t>(got);
+}
+
 bool FileText::Open(const std::string& path, char stop, std::string& error) {
   Release();
   std::uint64_t size = 0;

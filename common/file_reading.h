@@ -19,6 +19,9 @@ namespace velmora {
 // bytes. Gives -1, with a Russian reason in `error`, otherwise.
 int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& error);
 
+// Reads up to `wanted` bytes, fewer only at the end of the file; -1 with errno set on failure.
+std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted);
+
 // True when the open file still has the size and the time of its last change that `before`, a
 // stat of it taken when it was opened, gives.
 bool FileUnchanged(int descriptor, const struct stat& before);

@@ -41,21 +41,6 @@ void ReserveFor(std::uint64_t size, TrackTable& table) {
   }
 }
 
-// Reads up to `wanted` bytes, fewer only at the end of the file; -1 with errno set on failure.
-std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
-  std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t read = ::read(descriptor, data + got, wanted - got);
-    if (read < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (read == 0) break;
-    got += static_cast<std::size_t>(read);
-  }
-  return static_cast<std::int64_t>(got);
-}
-
 // The bytes of the reading: each chunk is read to the start of a page, behind room for the number
 // carried from the chunk before and the bytes the reader may look at before the data. The kernel
 // copies into a page-aligned buffer several times faster than into one that starts a few bytes
