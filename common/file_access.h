@@ -82,8 +82,8 @@ class FileWriter {
   std::string error_;
 };
 
-// Waits until the files that commits replaced are let go (see file_access.cpp); for tests and the
-// benchmark, which want the disk quiet before they measure.
+// Waits until the files that commits replaced are let go (see file_access.cpp); for the tests,
+// which count the process's open descriptors.
 void WaitForReplacedFilesLetGo();
 
 }  // namespace velmora
