@@ -54,7 +54,6 @@ class FileWriter {
 
   // Why the last call failed, in Russian ("нет места на диске").
   const std::string& Error() const { return error_; }
-  const std::string& TargetPath() const { return targetPath_; }
 
  private:
   // Writeback is started after every this many bytes.
@@ -83,8 +82,8 @@ class FileWriter {
   std::string error_;
 };
 
-// Waits until the files that commits replaced are let go (see file_access.cpp); for tests and the
-// benchmark, which want the disk quiet before they measure.
+// Waits until the files that commits replaced are let go (see file_access.cpp); for the tests,
+// which count the process's open descriptors.
 void WaitForReplacedFilesLetGo();
 
 }  // namespace velmora

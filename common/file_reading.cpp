@@ -50,6 +50,20 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& e
   return descriptor;
 }
 
+std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t read = ::read(descriptor, data + got, wanted - got);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return static_cast<std::int64_t>(got);
+}
+
 bool FileText::Open(const std::string& path, char stop, std::string& error) {
   Release();
   std::uint64_t size = 0;
@@ -67,9 +81,8 @@ bool FileText::Read(int descriptor, std::uint64_t size, char stop, std::string& 
     Release();
     return false;
   }
-  size_ = size;
-  modifiedSeconds_ = status.st_mtim.tv_sec;
-  modifiedNanoseconds_ = status.st_mtim.tv_nsec;
+  opened_ = status;
+  opened_.st_size = static_cast<off_t>(size);
   if (size == 0) return true;
   if (size > std::numeric_limits<std::size_t>::max() || !buffer_.Reserve(size)) {
     error = SystemErrorText(ENOMEM);
@@ -102,14 +115,14 @@ bool FileText::Read(int descriptor, std::uint64_t size, char stop, std::string& 
   return true;
 }
 
-bool FileText::Changed() const {
-  if (descriptor_ < 0) return false;
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) return true;
-  return static_cast<std::uint64_t>(status.st_size) != size_ ||
-         status.st_mtim.tv_sec != modifiedSeconds_ ||
-         status.st_mtim.tv_nsec != modifiedNanoseconds_;
+bool FileUnchanged(int descriptor, const struct stat& before) {
+  struct stat now {};
+  return ::fstat(descriptor, &now) == 0 && now.st_size == before.st_size &&
+         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
+
+bool FileText::Changed() const { return descriptor_ >= 0 && !FileUnchanged(descriptor_, opened_); }
 
 void FileText::Release() {
   text_ = {};

@@ -5,6 +5,8 @@
 // reason that names what it is.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +18,13 @@ namespace velmora {
 // Opens the file for reading when it is a regular file; gives its descriptor and its size in
 // bytes. Gives -1, with a Russian reason in `error`, otherwise.
 int OpenRegularFile(const std::string& path, std::uint64_t& size, std::string& error);
+
+// Reads up to `wanted` bytes, fewer only at the end of the file; -1 with errno set on failure.
+std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted);
+
+// True when the open file still has the size and the time of its last change that `before`, a
+// stat of it taken when it was opened, gives.
+bool FileUnchanged(int descriptor, const struct stat& before);
 
 // What the readers say of a file that was cut short, grew or was written to while it was read.
 inline constexpr const char* kFileChangedWhileRead = "файл изменился во время чтения";
@@ -48,9 +57,7 @@ class FileText {
   MappedBlock buffer_;
   std::string_view text_;
   int descriptor_ = -1;
-  std::uint64_t size_ = 0;
-  std::int64_t modifiedSeconds_ = 0;
-  std::int64_t modifiedNanoseconds_ = 0;
+  struct stat opened_ {};  // with the size the opener gave
 };
 
 }  // namespace velmora

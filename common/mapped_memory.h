@@ -27,7 +27,6 @@ class MappedBlock {
   bool Reserve(std::size_t bytes);
   void Release();
   char* Data() const { return static_cast<char*>(block_); }
-  std::size_t Size() const { return bytes_; }
 
  private:
   void* block_ = nullptr;

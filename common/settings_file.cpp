@@ -140,29 +140,23 @@ SettingsRead ReadSettingsText(const std::string& filePath, std::string& text, st
     if (!FileExists(filePath) && !IsDanglingLink(filePath)) return SettingsRead::kMissing;
     return SettingsRead::kFailed;
   }
-  // Never more than the size the file had when opened: a file that grows meanwhile is not
-  // followed.
-  const bool fits = size <= kLargestSettingsFile;
-  if (fits) text.resize(static_cast<std::size_t>(size));
-  std::size_t got = 0;
-  while (fits && got < text.size()) {
-    const ssize_t count = ::read(descriptor, text.data() + got, text.size() - got);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      error = SystemErrorText(errno);
-      ::close(descriptor);
-      text.clear();
-      return SettingsRead::kFailed;
-    }
-    if (count == 0) break;  // cut short meanwhile: what there is is taken
-    got += static_cast<std::size_t>(count);
-  }
-  ::close(descriptor);
-  if (!fits) {
+  if (size > kLargestSettingsFile) {
+    ::close(descriptor);
     error = "файл слишком велик для файла настроек";
     return SettingsRead::kFailed;
   }
-  text.resize(got);
+  // Never more than the size the file had when opened: a file that grows meanwhile is not
+  // followed, and of one cut short meanwhile what there is is taken.
+  text.resize(static_cast<std::size_t>(size));
+  const std::int64_t got = ReadFully(descriptor, text.data(), text.size());
+  const int readErrno = errno;
+  ::close(descriptor);
+  if (got < 0) {
+    error = SystemErrorText(readErrno);
+    text.clear();
+    return SettingsRead::kFailed;
+  }
+  text.resize(static_cast<std::size_t>(got));
   return SettingsRead::kRead;
 }
 

@@ -8,12 +8,12 @@ namespace {
 constexpr std::int64_t kDaysPerEra = 146097;
 constexpr std::int64_t kDaysFromEpochToEraStart = 719468;  // 0000-03-01 to 1970-01-01
 
+}  // namespace
+
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
   const std::int64_t quotient = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
 }
-
-}  // namespace
 
 std::int64_t DayNumberOfDate(std::int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;

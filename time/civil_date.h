@@ -12,6 +12,9 @@ struct CivilDate {
   int day;    // 1 to 31
 };
 
+// a / b rounded towards minus infinity, as day numbers and instants before 1970 need it.
+std::int64_t FloorDivide(std::int64_t a, std::int64_t b);
+
 // Days since 1970-01-01 (negative before it) of a valid date.
 std::int64_t DayNumberOfDate(std::int64_t year, int month, int day);
 

@@ -13,11 +13,6 @@ namespace {
 constexpr std::int64_t kMillisecondsPerDay = 86400000;
 constexpr std::int64_t kMjdOfUnixEpoch = 40587;  // 1970-01-01
 
-std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
-  const std::int64_t quotient = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
-}
-
 // Milliseconds since 1970-01-01T00:00:00Z, rounded as asked. The instants of the track are whole
 // milliseconds, and a day count near 56000 carries them only to about a microsecond: the nearest
 // millisecond comes first, so that a whole second is never pushed to the next one by that error.

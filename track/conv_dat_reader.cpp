@@ -86,13 +86,8 @@ const char* SkipBlanks(const char* p, const char* end) {
 // read behind the last of them.
 constexpr std::ptrdiff_t kZonedLineReach = 256;
 constexpr int kWordBytes = 8;
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-
-std::uint64_t WordAt(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
+using written_line_detail::kEveryByte;
+using written_line_detail::WordAt;
 
 // A plain number at p, read eight bytes at a time and followed by a separator; p is left at the
 // separator. False for any other text, with p unchanged.

@@ -9,13 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
-#include "common/mapped_memory.h"
 #include "common/number_text.h"
 #include "track/conv_dat_reader.h"
 
@@ -41,21 +39,6 @@ void ReserveFor(std::uint64_t size, TrackTable& table) {
   } catch (const std::bad_alloc&) {
     // The lines are read all the same; the table then grows as they come.
   }
-}
-
-// Reads up to `wanted` bytes, fewer only at the end of the file; -1 with errno set on failure.
-std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted) {
-  std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t read = ::read(descriptor, data + got, wanted - got);
-    if (read < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (read == 0) break;
-    got += static_cast<std::size_t>(read);
-  }
-  return static_cast<std::int64_t>(got);
 }
 
 // The bytes of the reading: each chunk is read to the start of a page, behind room for the number
@@ -87,14 +70,6 @@ struct DescriptorCloser {
   int descriptor;
   ~DescriptorCloser() { ::close(descriptor); }
 };
-
-// Whether the file still has the size and the time of its last change it had when it was opened.
-bool Unchanged(int descriptor, const struct stat& before) {
-  struct stat now {};
-  return ::fstat(descriptor, &now) == 0 && now.st_size == before.st_size &&
-         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-}
 
 }  // namespace
 
@@ -145,7 +120,7 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     std::memmove(buffer.Chunk() - carry, data + bytes - carry, carry);
     carried = carry;
   }
-  if (!Unchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
+  if (!FileUnchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
   if (!reader.Finish()) return fail(reader.Error());
   return LoadOutcome::kLoaded;
 }

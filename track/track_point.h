@@ -31,9 +31,7 @@ class TrackTable {
   TrackPoint& Point(std::int32_t index) { return points_[index - 1]; }
 
   void Clear() { points_.clear(); }
-  void Reserve(std::size_t count) { points_.reserve(count); }
   void Append(const TrackPoint& point) { points_.push_back(point); }
-  void ShrinkTo(std::int32_t count) { points_.resize(static_cast<std::size_t>(count)); }
   TrackPoints& Points() { return points_; }
   const TrackPoints& Points() const { return points_; }
 

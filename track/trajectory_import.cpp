@@ -53,22 +53,19 @@ class StreamedTrackFile {
     for (std::size_t line = kEventInterval; line <= written_; line += kEventInterval) {
       host.ProcessPendingEvents();
     }
-    if (!failed_ && !writer_.Commit()) Fail();
-    if (failed_) error = error_;
+    if (!failed_ && !writer_.Commit()) failed_ = true;
+    // Nothing is asked of the writer after a fault, so it still tells why it failed.
+    if (failed_) error = writer_.Error();
     return !failed_;
   }
 
  private:
-  void Fail() {
-    failed_ = true;
-    error_ = writer_.Error();
-  }
+  void Fail() { failed_ = true; }
 
   ConvDatWriter writer_;
   bool opened_ = false;
   bool failed_ = false;
   std::size_t written_ = 0;  // lines handed to the file before any fault
-  std::string error_;
 };
 
 // Takes the records apart in the order of the text and hands each to the file; stops at the
