@@ -42,10 +42,6 @@ bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-void Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 // The status text on standard error, for a job that refused or failed.
 int Refused(const CommandContext& context, const CliJobHost& host) {
   context.progress.Finish();
