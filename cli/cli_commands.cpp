@@ -42,10 +42,6 @@ bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-void Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 // The status text on standard error, for a job that refused or failed.
 int Refused(const CommandContext& context, const CliJobHost& host) {
   context.progress.Finish();
@@ -59,16 +55,23 @@ int Failed(const CommandContext& context, const std::string& message) {
   return kExitFailed;
 }
 
-// Loads the folder's conv.dat as the window's search does, with its messages.
-bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
+// Tells the host the size of the folder's conv.dat, which the loader's progress is judged by.
+// Gives false when there is no conv.dat.
+bool ExpectFolderTrack(const ProgramFolder& folder, CliJobHost& host) {
   const std::string path = folder.File(kTrackFileName);
-  if (!FileExists(path)) {
-    host.ShowStatus(kNotConverted, true);
-    return false;
-  }
+  if (!FileExists(path)) return false;
   std::error_code ignored;
   const std::uintmax_t size = std::filesystem::file_size(path, ignored);
   if (!ignored) host.ExpectTrackFile(size);
+  return true;
+}
+
+// Loads the folder's conv.dat as the window's search does, with its messages.
+bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
+  if (!ExpectFolderTrack(folder, host)) {
+    host.ShowStatus(kNotConverted, true);
+    return false;
+  }
   return LoadTrack(folder, track, host) == LoadOutcome::kLoaded;
 }
 
@@ -129,9 +132,9 @@ std::string WrittenKmlName(const CliJobHost& host) {
   return {};
 }
 
-bool LogLinesLost(const CliJobHost& host) {
+bool ShowedMessageStarting(const CliJobHost& host, std::string_view start) {
   for (const std::string& message : host.Messages()) {
-    if (StartsWith(message, kLogLinesLostStart)) return true;
+    if (StartsWith(message, start)) return true;
   }
   return false;
 }
@@ -202,18 +205,9 @@ int RunKml(const CommandContext& context) {
   CliJobHost host(context.progress);
   TrackTable track;
   PassTable passes;
-  if (FileExists(context.folder.File(kTrackFileName))) {
-    std::error_code ignored;
-    const std::uintmax_t size =
-        std::filesystem::file_size(context.folder.File(kTrackFileName), ignored);
-    if (!ignored) host.ExpectTrackFile(size);
-  }
+  ExpectFolderTrack(context.folder, host);
   FindPasses(context.folder, settings, track, passes, host);
-  bool searched = false;
-  for (const std::string& message : host.Messages()) {
-    searched = searched || StartsWith(message, kPassCountStart);
-  }
-  if (!searched) return Refused(context, host);
+  if (!ShowedMessageStarting(host, kPassCountStart)) return Refused(context, host);
 
   std::vector<std::int32_t> numbers;
   if (!ChoosePassNumbers(context, passes.PassCount(), numbers)) return kExitBadCommand;
@@ -235,7 +229,7 @@ int RunKml(const CommandContext& context) {
       return Refused(context, host);
     }
     Print(context.out, name + "\n");
-    if (LogLinesLost(host)) return Refused(context, host);
+    if (ShowedMessageStarting(host, kLogLinesLostStart)) return Refused(context, host);
   }
   return kExitDone;
 }

@@ -4,7 +4,6 @@
 #include "cli/cli_job_host.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/number_text.h"
 
@@ -14,6 +13,8 @@ namespace {
 constexpr std::string_view kImportProgress = "Чтение файла: ";
 constexpr std::string_view kLoadStart = "Чтение файла conv.dat";
 constexpr std::string_view kWriteStart = "Запись файла в нормальный вид";
+// The stage of the loader, whose share is judged apart from the messages.
+constexpr std::string_view kLoadStage = "чтение conv.dat";
 // A conv.dat line as the import writes it is about this long, CR LF included.
 constexpr double kTypicalTrackLineBytes = 121;
 // The loader's share never shows as complete before the load ends.
@@ -34,7 +35,7 @@ void CliJobHost::ShowStatus(std::string_view message, bool replace) {
     double value = 0;
     if (ParseNumberToken(percent.substr(0, percent.find('%')), value)) fraction_ = value / 100;
   } else if (message == kLoadStart) {
-    stage_ = "чтение conv.dat";
+    stage_ = kLoadStage;
     fraction_ = 0;
     eventRuns_ = 0;
   } else if (message == kWriteStart) {
@@ -45,7 +46,7 @@ void CliJobHost::ShowStatus(std::string_view message, bool replace) {
 
 void CliJobHost::ProcessPendingEvents() {
   ++eventRuns_;
-  if (stage_ == "чтение conv.dat" && trackBytes_ > 0) {
+  if (stage_ == kLoadStage && trackBytes_ > 0) {
     const double expected = static_cast<double>(trackBytes_) / kTypicalTrackLineBytes;
     fraction_ =
         std::min(kMostBeforeEnd, static_cast<double>(eventRuns_) * kEventInterval / expected);

@@ -15,10 +15,6 @@
 namespace velmora {
 namespace {
 
-void Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 int BadCommandLine(const CommandLineResult& parsed, std::FILE* err) {
   Print(err, "velmora-cli: " + parsed.error + "\n\n" + UsageText(parsed.line.command));
   return kExitBadCommand;
@@ -44,6 +40,10 @@ int RunCommand(const CommandContext& context) {
 }
 
 }  // namespace
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
   const CommandLineResult parsed = ParseCommandLine(words);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -14,6 +15,9 @@ enum ExitCode : int {
   kExitBadCommand = 2,   // a wrong command line
   kExitFolderInUse = 3,  // another Velmora program holds the folder
 };
+
+// Writes the text to the stream byte for byte, as the program's output and messages go out.
+void Print(std::FILE* stream, std::string_view text);
 
 // `words` are the words after the program's name.
 int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err);

@@ -1,4 +1,5 @@
-// The cells, filled by a counting sort so that every cell keeps its points in track order.
+// The latitude bands: the cells of the track's points, filled by a counting sort so that every
+// cell keeps its points in track order.
 // A point is a candidate only within 3 degrees of the station. Such a point lies less than kReach
 // degrees of latitude from it (a great-circle angle is never less than the difference of
 // latitudes), and, away from the poles, less than asin(sin kReach / cos lat) degrees of longitude
