@@ -1,6 +1,6 @@
 // The main window's wiring: the load and unload of the program's state under the folder's lock,
-// the handling of the setting boxes and the lists, and the three commands. Its layout is apart
-// (main_window_layout.cpp); what is left is one unit, the window's reactions to its own widgets.
+// the handling of the setting boxes and the lists, and the three commands. Its layout
+// (main_window_layout.cpp) and the guard of a running job (main_window_job_guard.h) are apart.
 #include "app/main_window.h"
 
 #include <QCloseEvent>
@@ -12,17 +12,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <array>
 #include <exception>
 #include <new>
 
+#include "app/main_window_job_guard.h"
 #include "app/pass_tooltip.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/source_files.h"
 #include "export/kml_export.h"
-#include "time/month_names.h"
 #include "track/trajectory_import.h"
 
 namespace velmora {
@@ -61,36 +60,6 @@ QString DisplayedStatus(const std::string& statusText) {
 }
 
 }  // namespace
-
-// Disables the three commands for the length of one job and gives them back however the job
-// ends; a command that had the keyboard focus gets it back.
-class Form1::JobGuard {
- public:
-  explicit JobGuard(Form1& window) : window_(window) {
-    QWidget* focused = window_.focusWidget();
-    for (QPushButton* button : Buttons()) {
-      if (button == focused) focusedButton_ = button;
-    }
-    window_.jobRunning_ = true;
-    for (QPushButton* button : Buttons()) button->setEnabled(false);
-  }
-  ~JobGuard() {
-    for (QPushButton* button : Buttons()) button->setEnabled(window_.writesAllowed_);
-    window_.jobRunning_ = false;
-    if (window_.statusBoxStale_) window_.RefreshStatusBox();
-    if (focusedButton_ != nullptr) focusedButton_->setFocus(Qt::OtherFocusReason);
-  }
-  JobGuard(const JobGuard&) = delete;
-  JobGuard& operator=(const JobGuard&) = delete;
-
- private:
-  std::array<QPushButton*, 3> Buttons() const {
-    return {window_.Command1, window_.Command2, window_.Command3};
-  }
-
-  Form1& window_;
-  QPushButton* focusedButton_ = nullptr;
-};
 
 std::string Form1::ExecutableFolder() { return ExecutableFolderPath(); }
 
