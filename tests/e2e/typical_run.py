@@ -476,12 +476,9 @@ def run(arguments, root):
     written_settings = read_settings(settings_path)
 
     with virtual_x_server() as display:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        with open(os.path.join(root, "program-output.txt"), "wb") as output:
-            # Started from another folder: the program must find its files beside itself.
-            program = subprocess.Popen([program_path], cwd=root, env=env, stdout=output,
-                                       stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+        env = window_env(display)
+        # Started from another folder: the program must find its files beside itself.
+        program = start_program(program_path, root, env, "program")
         try:
             window, origin = find_window(display, program)
             wait_until_idle(program, "the window to load")
@@ -552,7 +549,16 @@ def file_state(path):
     return status.st_ino, status.st_size, status.st_mtime_ns
 
 
+def window_env(display):
+    """The environment of a window on the virtual X server: Qt's own settings of this run left
+    out, so that the window takes the X server rather than the offscreen platform."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    return env
+
+
 def start_program(program_path, root, env, name):
+    """Starts the program from `root`, its output kept in <name>-output.txt there."""
     with open(os.path.join(root, f"{name}-output.txt"), "wb") as output:
         return subprocess.Popen([program_path], cwd=root, env=env, stdout=output,
                                 stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
@@ -654,8 +660,7 @@ def two_windows_run(program_path, root, folder):
     log_path = os.path.join(folder, "log.dat")
     conv_path = os.path.join(folder, "conv.dat")
     with virtual_x_server() as display:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env = window_env(display)
         first = start_program(program_path, root, env, "first")
         second = None
         try:
@@ -721,11 +726,8 @@ def koi8_folder_run(program_path, root, source):
     root_files = {name: file_state(os.path.join("/", name)) for name in
                   ("log.dat", "tervane.ini", "conv.dat")}
     with virtual_x_server() as display:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        with open(os.path.join(root, "koi8-output.txt"), "wb") as output:
-            started = subprocess.Popen([program], cwd=root, env=env, stdout=output,
-                                       stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+        env = window_env(display)
+        started = start_program(program, root, env, "koi8")
         try:
             window, origin = find_window(display, started, of_this_program=True)
             wait_until_idle(started, "the window to load")
