@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that includes run only downwards through the floors of the source tree.
 
-The floors, lowest first: common, time, track, passes, export; then the programs on top (app,
+The floors, lowest first: common, time, orbit, track, passes, export; then the programs on top (app,
 cli) and the tools beside them (bench, fuzz). A file may include its own folder and any lower
 floor; the two programs never include each other; only tests, fuzz targets and the benchmark
 include the test helpers in tests/support and the track generator of bench/. Prints every
@@ -11,8 +11,8 @@ import pathlib
 import re
 import sys
 
-FLOORS = {"common": 0, "time": 1, "track": 2, "passes": 3, "export": 4,
-          "app": 5, "cli": 5, "bench": 6, "fuzz": 6, "tests": 6}
+FLOORS = {"common": 0, "time": 1, "orbit": 2, "track": 3, "passes": 4, "export": 5,
+          "app": 6, "cli": 6, "bench": 7, "fuzz": 7, "tests": 7}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -39,7 +39,7 @@ def problems(root: pathlib.Path):
                 yield f"{rel}: includes test helper {target}"
                 continue
             if FLOORS[folder] > FLOORS[own] or (FLOORS[folder] == FLOORS[own] and own != folder
-                                                 and FLOORS[own] < 6):
+                                                 and FLOORS[own] < 7):
                 yield f"{rel}: includes {target}, which is on a higher floor"
 
 
