@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/track_generator.h"
+#include "tests/support/track_generator.h"
 
 namespace velmora {
 

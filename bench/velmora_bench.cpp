@@ -24,15 +24,15 @@
 
 #include "bench/child_runs.h"
 #include "bench/quiet_job_host.h"
-#include "bench/track_generator.h"
-#include "cli/pass_csv.h"
-#include "cli/station_search.h"
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
+#include "passes/pass_details.h"
 #include "passes/pass_search.h"
+#include "passes/station_search.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/track_generator.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/track_point.h"
@@ -287,20 +287,22 @@ int Run(const Options& options) {
               firstRecords, firstPasses, firstSearchSeconds,
               static_cast<double>(firstRecords) / firstSearchSeconds);
 
-  // The many-station search of velmora-cli: the track loaded once, then every station's passes.
+  // The many-station search: the track loaded once, then every station's passes and their
+  // details (the columns of velmora-cli's tables, without the writing of their text).
   constexpr int kStationCount = 100;
   const double stationsSeconds = Median(TimeRuns(options.runs, "stations", [&] {
     if (LoadTrack(folder, track, host) != LoadOutcome::kLoaded) return;
-    const LatitudeBands bands(track);
-    std::vector<StationPasses> stations;
+    const LatitudeLongitudeCells cells(track);
+    std::vector<PassDetails> details;
     for (int i = 0; i < kStationCount; ++i) {
       // Spread over the latitudes the track covers and around the globe.
       char name[16];
       std::snprintf(name, sizeof name, "s%d", i);
       const Station station{name, -75 + 150.0 * (i % 10) / 9, -178 + 3.6 * i, kMaxDistanceKm};
-      stations.push_back({station, FindStationPasses(track, bands, station)});
+      for (const FoundPass& pass : FindStationPasses(track, cells, station)) {
+        details.push_back(DescribePass(track, pass.trackIndex, StationConditions(station)));
+      }
     }
-    PassCsvText(PassRows(stations, track));
   }));
   std::printf("stations count=%d seconds=%.6f\n", kStationCount, stationsSeconds);
   std::fflush(stdout);

@@ -17,13 +17,13 @@
 #include "cli/pass_ics.h"
 #include "cli/pass_json.h"
 #include "cli/pass_list.h"
-#include "cli/station_search.h"
 #include "cli/stations_file.h"
 #include "common/file_access.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
 #include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
+#include "passes/station_search.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
 
@@ -190,11 +190,11 @@ int RunPasses(const CommandContext& context) {
   if (context.line.stationsFile.empty()) {
     stations[0].passes = FindStationPasses(track, stations[0].station);
   } else {
-    const LatitudeBands bands(track);
+    const LatitudeLongitudeCells cells(track);
     for (std::size_t i = 0; i < stations.size(); ++i) {
       context.progress.Show("поиск прохождений",
                             static_cast<double>(i) / static_cast<double>(stations.size()));
-      stations[i].passes = FindStationPasses(track, bands, stations[i].station);
+      stations[i].passes = FindStationPasses(track, cells, stations[i].station);
     }
   }
   return WriteOutput(context, PassOutputText(context.line, stations, track));

@@ -2,16 +2,14 @@
 // alone, station after station in the file's order.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "cli/cli_test_support.h"
-#include "cli/latitude_bands.h"
 #include "cli/pass_columns.h"
-#include "cli/station_search.h"
 #include "common/app_settings.h"
 #include "passes/pass_search.h"
+#include "passes/station_search.h"
 #include "tests/support/recording_job_host.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
@@ -97,45 +95,16 @@ TEST_F(CliStationsTest, EachStationListsTheWindowsPassesForItAlone) {
   EXPECT_EQ("", run.err);
 }
 
-// The station search the many-station run uses finds what FindPasses finds, in a loaded track.
-TEST_F(CliStationsTest, StationSearchFindsWhatTheWindowsSearchFinds) {
-  for (const int record : {3000, 9000, 20000}) {
-    AppSettings settings;
-    settings.Latitude = Lat(record);
-    settings.Longitude = Lon(record);
-    settings.MaxDist = 350;
-    TrackTable track;
-    PassTable passes;
-    RecordingJobHost host;
-    FindPasses(ProgramFolder(folder_.Path()), settings, track, passes, host);
-    const Station station{"", settings.Latitude, settings.Longitude, settings.MaxDist};
-    const LatitudeBands bands(track);
-    for (const std::vector<FoundPass>& found :
-         {FindStationPasses(track, station), FindStationPasses(track, bands, station)}) {
-      ASSERT_EQ(static_cast<std::size_t>(passes.PassCount()), found.size());
-      ASSERT_FALSE(found.empty());
-      for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto number = static_cast<std::int32_t>(i + 1);
-        EXPECT_EQ(number, found[i].number);
-        EXPECT_EQ(passes.Entry(number), found[i].trackIndex);
-        EXPECT_EQ(host.passLines[i], found[i].line);
-        EXPECT_LE(found[i].stretch.first, found[i].trackIndex);
-        EXPECT_GE(found[i].stretch.last, found[i].trackIndex);
-      }
-    }
-  }
-}
-
 // The rows of many stations carry each pass's details as its station's search gives them.
 TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
   TrackTable track;
   RecordingJobHost host;
   ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(ProgramFolder(folder_.Path()), track, host));
-  const LatitudeBands bands(track);
+  const LatitudeLongitudeCells cells(track);
   std::vector<StationPasses> stations;
   for (int record = 1000; record < 25000; record += 400) {
     const Station station{"s" + std::to_string(record), Lat(record), Lon(record), 350};
-    stations.push_back({station, FindStationPasses(track, bands, station)});
+    stations.push_back({station, FindStationPasses(track, cells, station)});
   }
   const std::vector<PassRow> rows = PassRows(stations, track);
   ASSERT_GT(rows.size(), 200u);
@@ -156,40 +125,6 @@ TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
     }
   }
   EXPECT_EQ(rows.size(), i);
-}
-
-// The bands give the search's own candidates, near the poles and for points off the sphere too.
-TEST_F(CliStationsTest, LatitudeBandsGiveTheSearchsCandidates) {
-  TrackTable track;
-  RecordingJobHost host;
-  ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(ProgramFolder(folder_.Path()), track, host));
-  track.Point(100).Lat = 95;  // no latitude of the sphere: the search measures it all the same
-  track.Point(101).Lat = std::nan("");
-  track.Point(102).Lon = 361.5;  // beyond a turn of longitude, still measured
-  track.Point(103).Lon = -200;
-  const LatitudeBands bands(track);
-  const struct {
-    double lon, lat;
-  } stations[] = {{Lon(9000), Lat(9000)},
-                  {0, 89.9},
-                  {120, -88.5},
-                  {-179.9, 2.99},
-                  {10, 0},
-                  {track.Point(100).Lon, 89.5},
-                  {Lon(20000), Lat(20000)},
-                  {track.Point(102).Lon - 360, track.Point(102).Lat},
-                  {track.Point(103).Lon + 360, track.Point(103).Lat},
-                  {179.95, Lat(3000)}};
-  for (const auto& s : stations) {
-    const std::vector<PassCandidate> expected = FindCandidates(track, s.lon, s.lat);
-    const std::vector<PassCandidate> got = bands.Candidates(s.lon, s.lat);
-    ASSERT_EQ(expected.size(), got.size()) << s.lat;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(expected[i].trackIndex, got[i].trackIndex);
-      EXPECT_EQ(expected[i].time, got[i].time);
-      EXPECT_EQ(expected[i].angle, got[i].angle);
-    }
-  }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/track_generator.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/track_generator.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/station_search.h"
+#include "passes/station_search.h"
 #include "track/track_point.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/station_search.h"
+#include "passes/station_search.h"
 
 namespace velmora {
 

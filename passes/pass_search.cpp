@@ -15,12 +15,10 @@ namespace velmora {
 
 namespace {
 
-// Points at least this far from the station (degrees) are never candidates.
-constexpr double kCandidateLimit = 3;
 // The angle between two points on the sphere is never less than their latitude difference, so
 // a point farther than this in latitude alone cannot be a candidate. The margin is many orders
 // above the rounding of the angle, so skipping such points changes no result.
-constexpr double kCertainlyBeyondLatitude = kCandidateLimit + 1e-6;
+constexpr double kCertainlyBeyondLatitude = kCandidateLimitDegrees + 1e-6;
 // Two candidates at least this far apart in time (days, 11 s) are not neighbours on the track.
 constexpr double kTimeGapLimit = 11.0 / 86400;
 // A maximum distance of 0 (or a box that holds no number) means this many kilometres.
@@ -47,7 +45,7 @@ std::vector<PassCandidate> FindCandidates(const TrackTable& track, double statio
       continue;
     }
     const double angle = fromStation.Angle(point.Lon, point.Lat);
-    if (angle < kCandidateLimit) candidates.push_back({index, TrackPointMjd(point), angle});
+    if (angle < kCandidateLimitDegrees) candidates.push_back({index, TrackPointMjd(point), angle});
   }
   return candidates;
 }

@@ -26,6 +26,10 @@ class PassTable {
   std::vector<std::int32_t> entries_;
 };
 
+// Points at least this far from the station (degrees) are never candidates: the reach of every
+// search.
+inline constexpr double kCandidateLimitDegrees = 3;
+
 // A track point within the candidate limit of the station.
 struct PassCandidate {
   std::int32_t trackIndex;  // TrackTable index

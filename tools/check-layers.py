@@ -3,9 +3,9 @@
 
 The floors, lowest first: common, time, orbit, track, passes, export; then the programs on top (app,
 cli) and the tools beside them (bench, fuzz). A file may include its own folder and any lower
-floor; the two programs never include each other; only tests, fuzz targets and the benchmark
-include the test helpers in tests/support and the track generator of bench/. Prints every
-include that breaks this and exits 1.
+floor; the two programs never include each other; the benchmark includes neither program;
+only tests, fuzz targets and the benchmark include what tests/support holds (the test helpers
+and the track generator). Prints every include that breaks this and exits 1.
 """
 import pathlib
 import re
@@ -33,10 +33,12 @@ def problems(root: pathlib.Path):
             folder = target.split("/")[0]
             if folder not in FLOORS or folder == own:
                 continue
-            if folder in ("tests", "bench") and is_test_side(rel):
-                continue  # tests may use the shared helpers and the track generator
             if folder == "tests":
-                yield f"{rel}: includes test helper {target}"
+                if not is_test_side(rel):
+                    yield f"{rel}: includes test helper {target}"
+                continue
+            if own == "bench" and FLOORS[folder] == FLOORS["app"]:
+                yield f"{rel}: includes {target}, a program's own unit"
                 continue
             if FLOORS[folder] > FLOORS[own] or (FLOORS[folder] == FLOORS[own] and own != folder
                                                  and FLOORS[own] < 7):

@@ -1,6 +1,6 @@
 // Track generator: a sun-synchronous ground track over a spherical Earth turning at the
 // sidereal rate, with the altitude measured above the ellipsoid.
-#include "bench/track_generator.h"
+#include "tests/support/track_generator.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,13 +1,12 @@
-// The latitude bands: the cells of the track's points, filled by a counting sort so that every
-// cell keeps its points in track order.
-// A point is a candidate only within 3 degrees of the station. Such a point lies less than kReach
-// degrees of latitude from it (a great-circle angle is never less than the difference of
-// latitudes), and, away from the poles, less than asin(sin kReach / cos lat) degrees of longitude
-// (the widest longitude of a cap of that radius). The margin of kReach above 3 is many orders
-// above the rounding of the angle, so the cells left out hold no candidate. Points whose
-// coordinates place them in no cell (off the sphere, not finite, far beyond one turn of
-// longitude) are measured for every station, as the search measures them.
-#include "cli/latitude_bands.h"
+// The cells of latitude and longitude: the track's points in cells, filled by a counting sort so
+// that every cell keeps its points in track order. A point is a candidate only within 3 degrees of
+// the station. Such a point lies less than kReach degrees of latitude from it (a great-circle angle
+// is never less than the difference of latitudes), and, away from the poles, less than asin(sin
+// kReach / cos lat) degrees of longitude (the widest longitude of a cap of that radius). The margin
+// of kReach above 3 is many orders above the rounding of the angle, so the cells left out hold no
+// candidate. Points whose coordinates place them in no cell (off the sphere, not finite, far beyond
+// one turn of longitude) are measured for every station, as the search measures them.
+#include "passes/latitude_longitude_cells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +17,7 @@
 namespace velmora {
 namespace {
 
-constexpr double kCandidateLimit = 3;  // degrees, as the pass search takes candidates
-constexpr double kReach = kCandidateLimit + 0.01;
+constexpr double kReach = kCandidateLimitDegrees + 0.01;
 constexpr int kBandCount = 181;  // latitudes -90 to 89 by their floor, and 90 itself
 constexpr int kSectorCount = 360;
 constexpr double kLongestLongitude = 360;  // beyond it a point is measured, not placed
@@ -53,7 +51,7 @@ double LongitudeReach(double stationLat) {
 
 }  // namespace
 
-LatitudeBands::LatitudeBands(const TrackTable& track) : track_(track) {
+LatitudeLongitudeCells::LatitudeLongitudeCells(const TrackTable& track) : track_(track) {
   const std::int32_t lastExamined = track.TrackCount() - 1;
   constexpr std::size_t kCellCount = std::size_t{kBandCount} * kSectorCount;
   cellStarts_.assign(kCellCount + 1, 0);
@@ -74,7 +72,8 @@ LatitudeBands::LatitudeBands(const TrackTable& track) : track_(track) {
   }
 }
 
-std::vector<PassCandidate> LatitudeBands::Candidates(double stationLon, double stationLat) const {
+std::vector<PassCandidate> LatitudeLongitudeCells::Candidates(double stationLon,
+                                                              double stationLat) const {
   if (!OnSphere(stationLat) || !(std::abs(stationLon) <= kLongestLongitude)) {
     return FindCandidates(track_, stationLon, stationLat);
   }
@@ -83,7 +82,7 @@ std::vector<PassCandidate> LatitudeBands::Candidates(double stationLon, double s
   const auto examine = [&](std::int32_t index) {
     const TrackPoint& point = track_.Point(index);
     const double angle = fromStation.Angle(point.Lon, point.Lat);
-    if (angle < kCandidateLimit) candidates.push_back({index, TrackPointMjd(point), angle});
+    if (angle < kCandidateLimitDegrees) candidates.push_back({index, TrackPointMjd(point), angle});
   };
   const int lowest = BandOf(std::max(-90.0, stationLat - kReach));
   const int highest = BandOf(std::min(90.0, stationLat + kReach));

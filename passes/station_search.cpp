@@ -1,6 +1,6 @@
 // One station's passes: the pass search's own candidate scan (or the same candidates from the
-// latitude bands) and choice, then the stretch of each pass.
-#include "cli/station_search.h"
+// cells of latitude and longitude) and choice, then the stretch of each pass.
+#include "passes/station_search.h"
 
 #include "passes/angular_distance.h"
 #include "passes/pass_search.h"
@@ -43,9 +43,10 @@ std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station&
   return PassesAmong(track, station, FindCandidates(track, station.longitude, station.latitude));
 }
 
-std::vector<FoundPass> FindStationPasses(const TrackTable& track, const LatitudeBands& bands,
+std::vector<FoundPass> FindStationPasses(const TrackTable& track,
+                                         const LatitudeLongitudeCells& cells,
                                          const Station& station) {
-  return PassesAmong(track, station, bands.Candidates(station.longitude, station.latitude));
+  return PassesAmong(track, station, cells.Candidates(station.longitude, station.latitude));
 }
 
 }  // namespace velmora

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/latitude_bands.h"
+#include "passes/latitude_longitude_cells.h"
 #include "passes/pass_details.h"
 #include "passes/pass_range.h"
 #include "track/track_point.h"
@@ -46,8 +46,10 @@ PassSearchConditions StationConditions(const Station& station);
 // search lists for that station and maximum distance.
 std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station);
 
-// The same, for one of many stations on a track whose latitude bands are made once.
-std::vector<FoundPass> FindStationPasses(const TrackTable& track, const LatitudeBands& bands,
+// The same, for one of many stations on a track whose cells of latitude and longitude are made
+// once.
+std::vector<FoundPass> FindStationPasses(const TrackTable& track,
+                                         const LatitudeLongitudeCells& cells,
                                          const Station& station);
 
 }  // namespace velmora

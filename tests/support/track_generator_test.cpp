@@ -1,6 +1,6 @@
 // The generated track: reproducible from its seed, calendar-correct time stamps, and the
 // geometry of a sun-synchronous orbit.
-#include "bench/track_generator.h"
+#include "tests/support/track_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/track_generator.h"
 #include "common/app_settings.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
 #include "passes/pass_search.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/track_generator.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/track_point.h"

@@ -12,11 +12,11 @@
 
 namespace velmora {
 
-class LatitudeBands {
+class LatitudeLongitudeCells {
  public:
   // The points 1 to TrackCount - 1 (the last one is never a candidate) of `track`, which must
   // stay as it is while the cells are used.
-  explicit LatitudeBands(const TrackTable& track);
+  explicit LatitudeLongitudeCells(const TrackTable& track);
 
   // As FindCandidates(track, stationLon, stationLat).
   std::vector<PassCandidate> Candidates(double stationLon, double stationLat) const;
