@@ -6,14 +6,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <exception>
 #include <new>
+#include <unordered_set>
 
 #include "app/main_window_job_guard.h"
 #include "app/pass_tooltip.h"
@@ -30,6 +34,9 @@ namespace {
 
 // How often the status box is redrawn while a job runs (milliseconds).
 constexpr qint64 kStatusRefreshMs = 100;
+// How long the file list waits after a change in the folder before it is read again
+// (milliseconds): a program writing a file changes the folder several times in a row.
+constexpr int kFileListSettleMs = 150;
 
 constexpr const char* kSettingsFileName = "tervane.ini";
 constexpr const char* kLogFileName = "log.dat";
@@ -128,10 +135,8 @@ void Form1::Load() {
   }
 
   if (!state_.ProgramFolder.empty()) {
-    for (const std::string& name : ListSourceFiles(state_.ProgramFolder)) {
-      auto* line = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)), File1);
-      line->setData(kFileNameRole, QByteArray::fromStdString(name));
-    }
+    RefreshFileList();
+    WatchProgramFolder();
   }
 
   if (writesAllowed_ && !state_.Log.Open(state_.ProgramFolder + kLogFileName)) {
@@ -141,6 +146,50 @@ void Form1::Load() {
 
   LoadSettings();
   txtd->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::WatchProgramFolder() {
+  fileListRefresh_ = new QTimer(this);
+  fileListRefresh_->setSingleShot(true);
+  fileListRefresh_->setInterval(kFileListSettleMs);
+  connect(fileListRefresh_, &QTimer::timeout, this, [this] { RefreshFileList(); });
+  // A folder that cannot be watched (no notification slots left) keeps the list of the start.
+  folderWatcher_ = new QFileSystemWatcher(this);
+  folderWatcher_->addPath(QFile::decodeName(QByteArray::fromStdString(state_.ProgramFolder)));
+  connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, fileListRefresh_,
+          qOverload<>(&QTimer::start));
+}
+
+// The lines of files that are gone go, new files get lines in the list's order, and the lines
+// that stay are left alone, so that the selection stays on its line. None of it is a click.
+void Form1::RefreshFileList() {
+  const std::vector<std::string> names = ListSourceFiles(state_.ProgramFolder);
+  const std::unordered_set<std::string> present(names.begin(), names.end());
+  const auto nameOf = [](const QListWidgetItem* line) {
+    return line->data(kFileNameRole).toByteArray().toStdString();
+  };
+  const QSignalBlocker noClicks(File1);
+  for (int row = File1->count() - 1; row >= 0; --row) {
+    if (present.count(nameOf(File1->item(row))) == 0) delete File1->takeItem(row);
+  }
+  // The lines left are in the order of `names`, as the list always is: each name is either the
+  // next of them or new.
+  for (int row = 0; row < static_cast<int>(names.size()); ++row) {
+    const std::string& name = names[static_cast<std::size_t>(row)];
+    if (row < File1->count() && nameOf(File1->item(row)) == name) continue;
+    auto* line = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)));
+    line->setData(kFileNameRole, QByteArray::fromStdString(name));
+    File1->insertItem(row, line);
+  }
+  // The list moves the selection of a line that went to its neighbour; the choice is the file,
+  // not the row. A chosen file written anew through removal and creation is chosen again.
+  for (int row = 0; row < File1->count(); ++row) {
+    if (state_.SourceFilePath == state_.ProgramFolder + nameOf(File1->item(row))) {
+      if (!File1->item(row)->isSelected()) File1->setCurrentRow(row);
+      return;
+    }
+  }
+  File1->selectionModel()->clear();
 }
 
 // The settings file is read once, whole; a file that cannot be read is reported and later left

@@ -21,6 +21,7 @@
 #include "track/track_point.h"
 
 class QCloseEvent;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace velmora {
 
@@ -90,6 +92,11 @@ class Form1 : public QWidget, public JobHost {
   void LoadSettings();
   void Unload();
 
+  // The file list follows the program folder: a track file written there while the window is
+  // open is listed in its place, and the chosen file stays chosen.
+  void WatchProgramFolder();
+  void RefreshFileList();
+
   // Puts a text into one of the four setting boxes and runs its change handling, as typing does.
   void PutBoxText(QLineEdit* box, const std::string& text);
   void BoxTextChanged(QLineEdit* box);
@@ -120,6 +127,8 @@ class Form1 : public QWidget, public JobHost {
   bool jobRunning_ = false;
   bool closeRequested_ = false;
   bool unloaded_ = false;
+  QFileSystemWatcher* folderWatcher_ = nullptr;
+  QTimer* fileListRefresh_ = nullptr;  // one refresh for a burst of changes in the folder
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -320,6 +320,43 @@ TEST_F(WindowTest, FileListShowsTheSourceFilesAndAClickChoosesOne) {
   EXPECT_EQ(folder_.File("b.txt"), window.State().SourceFilePath);
 }
 
+// Files written, replaced by a rename, removed and written again while the window is open.
+TEST_F(WindowTest, FileListFollowsTheFolderAndTheChoiceStaysOnItsFile) {
+  folder_.Write("b.txt", "");
+  folder_.Write("d.txt", "");
+  Form1& window = StartShown();
+  ClickLine("File1", 1);
+  QListWidget* files = Find<QListWidget>("File1");
+  const auto chosenLine = [&] {
+    const QList<QListWidgetItem*> selected = files->selectedItems();
+    return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
+  };
+  const auto listBecomes = [&](const std::vector<std::string>& lines) {
+    return QTest::qWaitFor([&] { return Lines("File1") == lines; }, 5000);
+  };
+
+  folder_.Write("a.txt", "");
+  folder_.Write("C.TXT", "");
+  folder_.Write("notes.dat", "");
+  folder_.Write(".e.txt.tmp", "");
+  std::filesystem::rename(folder_.File(".e.txt.tmp"), folder_.File("e.txt"));
+  ASSERT_TRUE(listBecomes({"a.txt", "b.txt", "C.TXT", "d.txt", "e.txt"}));
+  EXPECT_EQ("d.txt", chosenLine());
+  EXPECT_EQ(folder_.File("d.txt"), window.State().SourceFilePath);
+
+  std::filesystem::remove(folder_.File("b.txt"));
+  ASSERT_TRUE(listBecomes({"a.txt", "C.TXT", "d.txt", "e.txt"}));
+  EXPECT_EQ("d.txt", chosenLine());
+
+  std::filesystem::remove(folder_.File("d.txt"));
+  ASSERT_TRUE(listBecomes({"a.txt", "C.TXT", "e.txt"}));
+  EXPECT_EQ("", chosenLine());
+  folder_.Write("d.txt", "");
+  ASSERT_TRUE(listBecomes({"a.txt", "C.TXT", "d.txt", "e.txt"}));
+  EXPECT_EQ("d.txt", chosenLine());
+  EXPECT_EQ(folder_.File("d.txt"), window.State().SourceFilePath);
+}
+
 TEST_F(WindowTest, CommandsWithNothingChosenDoNothing) {
   folder_.Write("track.txt", SourceTrack(3));
   folder_.Write("conv.dat", Track(kOnePass));
