@@ -25,6 +25,7 @@
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/source_files.h"
+#include "common/translation.h"
 #include "export/kml_export.h"
 #include "track/trajectory_import.h"
 
@@ -76,6 +77,11 @@ Form1::Form1(const std::string& programFolder, QWidget* parent) : QWidget(parent
   if (!state_.ProgramFolder.empty() && state_.ProgramFolder.back() != '/') {
     state_.ProgramFolder += '/';
   }
+  // The settings file may name the language, which every caption is made in.
+  ReadSettings();
+  UseLanguage(ChooseLanguage(std::nullopt, SettingsLanguage(settingsText_),
+                             LocaleLanguage(EnvironmentLocale())),
+              CatalogueFolder(ExecutableFolder()));
   CreateControls();
   SetTabOrder();
   ConnectControls();
@@ -192,16 +198,17 @@ void Form1::RefreshFileList() {
   File1->selectionModel()->clear();
 }
 
-// The settings file is read once, whole; a file that cannot be read is reported and later left
-// as it is.
+// The settings file is read once, whole, before the window is built; a file that cannot be read
+// is reported at load and later left as it is.
+void Form1::ReadSettings() {
+  if (state_.ProgramFolder.empty()) return;
+  state_.SettingsPath = state_.ProgramFolder + kSettingsFileName;
+  settingsRead_ = ReadSettingsText(state_.SettingsPath, settingsText_, settingsError_);
+}
+
 void Form1::LoadSettings() {
-  if (!state_.ProgramFolder.empty()) {
-    state_.SettingsPath = state_.ProgramFolder + kSettingsFileName;
-    std::string error;
-    settingsRead_ = ReadSettingsText(state_.SettingsPath, settingsText_, error);
-    if (settingsRead_ == SettingsRead::kFailed) {
-      ShowStatus("Не удалось прочитать файл tervane.ini: " + error, statusText_ == " ");
-    }
+  if (settingsRead_ == SettingsRead::kFailed) {
+    ShowStatus("Не удалось прочитать файл tervane.ini: " + settingsError_, statusText_ == " ");
   }
   const struct {
     QLineEdit* box;

@@ -88,6 +88,7 @@ class Form1 : public QWidget, public JobHost {
   void SetTabOrder();
   void ConnectControls();
   bool TakeProgramFolder();
+  void ReadSettings();
   void Load();
   void LoadSettings();
   void Unload();
@@ -120,7 +121,8 @@ class Form1 : public QWidget, public JobHost {
   FolderLock folderLock_;
   bool writesAllowed_ = false;  // the window holds its program folder
   SettingsRead settingsRead_ = SettingsRead::kMissing;
-  std::string settingsText_;  // the settings file as read at the start
+  std::string settingsText_;   // the settings file as read at the start
+  std::string settingsError_;  // why it could not be read
   std::string statusText_;
   bool statusBoxStale_ = false;  // the box does not show statusText_ yet
   QElapsedTimer sinceStatusShown_;

@@ -1,5 +1,5 @@
-// The main window's layout: its controls at their fixed places, their fonts and captions, and
-// the keyboard's round through them.
+// The main window's layout: its controls at their fixed places, their fonts and captions (in the
+// chosen language), and the keyboard's round through them.
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "app/main_window.h"
+#include "common/translation.h"
 
 namespace velmora {
 
@@ -116,33 +117,33 @@ void Form1::CreateControls() {
   QFont boldFont = normalFont;
   boldFont.setBold(true);
 
-  Label2 = MakeLabel(this, "Label2", "Максимальное расст [км]", kLabel2Rect);
+  Label2 = MakeLabel(this, "Label2", Tr("Максимальное расст [км]"), kLabel2Rect);
   txtd = MakeControl<QLineEdit>(this, "txtd", kTxtdRect);
-  Label3 = MakeLabel(this, "Label3", "Шаг интерполяции [сек]", kLabel3Rect);
+  Label3 = MakeLabel(this, "Label3", Tr("Шаг интерполяции [сек]"), kLabel3Rect);
   txts = MakeControl<QLineEdit>(this, "txts", kTxtsRect);
 
   Frame1 = MakeControl<QGroupBox>(this, "Frame1", kFrame1Rect);
-  Frame1->setTitle(QString::fromUtf8("Наблюдатель"));
+  Frame1->setTitle(QString::fromUtf8(Tr("Наблюдатель")));
   Frame1->setFont(boldFont);
   // Only the frame's caption is bold; its controls keep the window's font.
-  Label4 = MakeLabel(Frame1, "Label4", "Широта", kLabel4Rect);
+  Label4 = MakeLabel(Frame1, "Label4", Tr("Широта"), kLabel4Rect);
   txtlat = MakeControl<QLineEdit>(Frame1, "txtlat", kTxtlatRect);
-  Label6 = MakeLabel(Frame1, "Label6", "Долгота", kLabel6Rect);
+  Label6 = MakeLabel(Frame1, "Label6", Tr("Долгота"), kLabel6Rect);
   txtLon = MakeControl<QLineEdit>(Frame1, "txtLon", kTxtLonRect);
   for (QWidget* inner : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(txtlat),
                          static_cast<QWidget*>(Label6), static_cast<QWidget*>(txtLon)}) {
     inner->setFont(normalFont);
   }
 
-  Label1 = MakeLabel(this, "Label1", "Выбор файла", kLabel1Rect);
+  Label1 = MakeLabel(this, "Label1", Tr("Выбор файла"), kLabel1Rect);
   Label1->setFont(boldFont);
   File1 = MakeControl<QListWidget>(this, "File1", kFile1Rect);
   File1->setSelectionMode(QAbstractItemView::SingleSelection);
 
   Command1 = MakeControl<QPushButton>(this, "Command1", kCommand1Rect);
-  Command1->setText(QString::fromUtf8("Конвертировать файл"));
+  Command1->setText(QString::fromUtf8(Tr("Конвертировать файл")));
   Command2 = MakeControl<QPushButton>(this, "Command2", kCommand2Rect);
-  Command2->setText(QString::fromUtf8("Проверить прохождения"));
+  Command2->setText(QString::fromUtf8(Tr("Проверить прохождения")));
 
   txtcom = MakeControl<QPlainTextEdit>(this, "txtcom", kTxtcomRect);
   txtcom->setReadOnly(true);
@@ -153,7 +154,7 @@ void Form1::CreateControls() {
   // The status box can be clicked into to copy a message, but the keyboard's round skips it.
   txtcom->setFocusPolicy(Qt::ClickFocus);
 
-  Label5 = MakeLabel(this, "Label5", "Прохождения", kLabel5Rect);
+  Label5 = MakeLabel(this, "Label5", Tr("Прохождения"), kLabel5Rect);
   Label5->setFont(boldFont);
   List1 = MakeControl<QListWidget>(this, "List1", kList1Rect);
   List1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/window_test_support.h"
+#include "common/translation.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
 
@@ -68,6 +70,8 @@ std::string SourceTrack(int records) {
 class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
+  // A window of a test that chose English leaves the language as it found it.
+  void TearDown() override { UseLanguage(Language::kRussian); }
 
   Form1& Start() {
     window_.reset();  // one window per folder: the earlier one lets the folder go first
@@ -226,57 +230,115 @@ TEST_F(WindowTest, LogThatCannotBeCreatedIsReportedAndTheWindowStillLoads) {
   EXPECT_TRUE(folder_.Exists("tervane.ini"));
 }
 
+// The captions in each language. Written into tervane.ini, the language of the settings file
+// wins over the locale's.
+const struct {
+  const char* settingsFile;
+  Language language;
+} kLanguages[] = {{"[Par]\r\nLanguage=ru\r\n", Language::kRussian},
+                  {"[Par]\r\nLanguage=en\r\n", Language::kEnglish}};
+
 TEST_F(WindowTest, ControlsStandAtTheirPlaces) {
   const struct {
     const char* name;
     const char* parent;
     QRect place;
     const char* caption;  // nullptr for the boxes and lists
+    const char* english;
     bool bold;
   } controls[] = {
-      {"Label2", "Form1", {8, 16, 137, 17}, "Максимальное расст [км]", false},
-      {"txtd", "Form1", {24, 40, 97, 19}, nullptr, false},
-      {"Label3", "Form1", {16, 72, 137, 17}, "Шаг интерполяции [сек]", false},
-      {"txts", "Form1", {24, 96, 97, 19}, nullptr, false},
-      {"Frame1", "Form1", {8, 144, 145, 97}, "Наблюдатель", true},
-      {"Label4", "Frame1", {8, 24, 49, 17}, "Широта", false},
-      {"txtlat", "Frame1", {64, 24, 73, 19}, nullptr, false},
-      {"Label6", "Frame1", {8, 56, 49, 17}, "Долгота", false},
-      {"txtLon", "Frame1", {64, 56, 73, 19}, nullptr, false},
-      {"Label1", "Form1", {168, 8, 153, 17}, "Выбор файла", true},
-      {"File1", "Form1", {160, 32, 201, 80}, nullptr, false},
-      {"Command1", "Form1", {160, 120, 201, 33}, "Конвертировать файл", false},
-      {"Command2", "Form1", {160, 160, 201, 33}, "Проверить прохождения", false},
-      {"txtcom", "Form1", {160, 200, 209, 97}, nullptr, false},
-      {"Label5", "Form1", {376, 8, 145, 17}, "Прохождения", true},
-      {"List1", "Form1", {368, 32, 185, 223}, nullptr, false},
-      {"Command3", "Form1", {384, 264, 169, 25}, "KML", false},
+      {"Label2",
+       "Form1",
+       {8, 16, 137, 17},
+       "Максимальное расст [км]",
+       "Maximum distance [km]",
+       false},
+      {"txtd", "Form1", {24, 40, 97, 19}, nullptr, nullptr, false},
+      {"Label3",
+       "Form1",
+       {16, 72, 137, 17},
+       "Шаг интерполяции [сек]",
+       "Interpolation step [sec]",
+       false},
+      {"txts", "Form1", {24, 96, 97, 19}, nullptr, nullptr, false},
+      {"Frame1", "Form1", {8, 144, 145, 97}, "Наблюдатель", "Observer", true},
+      {"Label4", "Frame1", {8, 24, 49, 17}, "Широта", "Latitude", false},
+      {"txtlat", "Frame1", {64, 24, 73, 19}, nullptr, nullptr, false},
+      {"Label6", "Frame1", {8, 56, 49, 17}, "Долгота", "Longitude", false},
+      {"txtLon", "Frame1", {64, 56, 73, 19}, nullptr, nullptr, false},
+      {"Label1", "Form1", {168, 8, 153, 17}, "Выбор файла", "Source file", true},
+      {"File1", "Form1", {160, 32, 201, 80}, nullptr, nullptr, false},
+      {"Command1", "Form1", {160, 120, 201, 33}, "Конвертировать файл", "Convert file", false},
+      {"Command2", "Form1", {160, 160, 201, 33}, "Проверить прохождения", "Find passes", false},
+      {"txtcom", "Form1", {160, 200, 209, 97}, nullptr, nullptr, false},
+      {"Label5", "Form1", {376, 8, 145, 17}, "Прохождения", "Passes", true},
+      {"List1", "Form1", {368, 32, 185, 223}, nullptr, nullptr, false},
+      {"Command3", "Form1", {384, 264, 169, 25}, "KML", "KML", false},
   };
-  Form1& window = StartShown();
-  EXPECT_EQ("Velmora  ver 22.06.2012", window.windowTitle());
-  EXPECT_EQ(QSize(565, 311), window.size());
-  EXPECT_EQ(window.maximumSize(), window.minimumSize());
+  for (const auto& language : kLanguages) {
+    folder_.Write("tervane.ini", language.settingsFile);
+    Form1& window = StartShown();
+    const bool english = language.language == Language::kEnglish;
+    EXPECT_EQ(language.language, CurrentLanguage());
+    EXPECT_EQ("Velmora  ver 22.06.2012", window.windowTitle());
+    EXPECT_EQ(QSize(565, 311), window.size());
+    EXPECT_EQ(window.maximumSize(), window.minimumSize());
 
-  for (const auto& c : controls) {
-    QWidget* control = Find<QWidget>(c.name);
-    ASSERT_NE(nullptr, control);
-    EXPECT_EQ(c.parent, control->parentWidget()->objectName()) << c.name;
-    EXPECT_EQ(c.place, control->geometry()) << c.name;
-    EXPECT_EQ(c.bold, control->font().bold()) << c.name;
-    if (c.caption == nullptr) continue;
-    QString caption;
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-      caption = label->text();
-      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(caption), label->width())
-          << c.name << " cuts its caption";
+    for (const auto& c : controls) {
+      QWidget* control = Find<QWidget>(c.name);
+      ASSERT_NE(nullptr, control);
+      EXPECT_EQ(c.parent, control->parentWidget()->objectName()) << c.name;
+      EXPECT_EQ(c.place, control->geometry()) << c.name;
+      EXPECT_EQ(c.bold, control->font().bold()) << c.name;
+      if (c.caption == nullptr) continue;
+      QString caption;
+      if (auto* label = qobject_cast<QLabel*>(control)) caption = label->text();
+      if (auto* button = qobject_cast<QPushButton*>(control)) caption = button->text();
+      if (auto* frame = qobject_cast<QGroupBox*>(control)) caption = frame->title();
+      EXPECT_EQ(QString::fromUtf8(english ? c.english : c.caption), caption) << c.name;
     }
-    if (auto* button = qobject_cast<QPushButton*>(control)) caption = button->text();
-    if (auto* frame = qobject_cast<QGroupBox*>(control)) caption = frame->title();
-    EXPECT_EQ(QString::fromUtf8(c.caption), caption) << c.name;
+    auto* status = Find<QPlainTextEdit>("txtcom");
+    EXPECT_TRUE(status->isReadOnly());
+    EXPECT_EQ(Qt::ScrollBarAlwaysOn, status->verticalScrollBarPolicy());
   }
-  auto* status = Find<QPlainTextEdit>("txtcom");
-  EXPECT_TRUE(status->isReadOnly());
-  EXPECT_EQ(Qt::ScrollBarAlwaysOn, status->verticalScrollBarPolicy());
+}
+
+// No caption is cut in either language: each one's text, in the font it is drawn in, fits the
+// room its control gives it at the window's fixed size.
+TEST_F(WindowTest, EveryCaptionFitsItsControlInEachLanguage) {
+  for (const auto& language : kLanguages) {
+    folder_.Write("tervane.ini", language.settingsFile);
+    Form1& window = StartShown();
+    int captions = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+      const QFontMetrics metrics(label->font());
+      const QRect room = label->contentsRect();
+      EXPECT_LE(metrics.horizontalAdvance(label->text()), room.width())
+          << label->objectName().toStdString() << " cuts " << label->text().toStdString();
+      EXPECT_LE(metrics.height(), room.height()) << label->objectName().toStdString();
+      ++captions;
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+      const QFontMetrics metrics(button->font());
+      // The button's frame and its margins on either side take their part of the width.
+      const int margins =
+          2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+               button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+      EXPECT_LE(metrics.horizontalAdvance(button->text()) + margins, button->width())
+          << button->objectName().toStdString() << " cuts " << button->text().toStdString();
+      EXPECT_LE(metrics.height(), button->contentsRect().height())
+          << button->objectName().toStdString();
+      ++captions;
+    }
+    for (QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+      const QFontMetrics metrics(frame->font());
+      const int titleMargin = frame->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+      EXPECT_LE(metrics.horizontalAdvance(frame->title()) + titleMargin, frame->width())
+          << frame->objectName().toStdString() << " cuts " << frame->title().toStdString();
+      ++captions;
+    }
+    EXPECT_EQ(10, captions);  // six labels, three buttons and the frame
+  }
 }
 
 TEST_F(WindowTest, TabKeyGoesRoundTheControlsInWorkingOrder) {

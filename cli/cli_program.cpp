@@ -8,9 +8,12 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/folder_settings.h"
 #include "cli/help_text.h"
 #include "common/folder_lock.h"
 #include "common/program_folder.h"
+#include "common/settings_file.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -39,6 +42,21 @@ int RunCommand(const CommandContext& context) {
   return kExitBadCommand;
 }
 
+// The language of the run: --lang, else the folder's tervane.ini, else the locale. A settings file
+// that cannot be read names no language; the command reports it where it reads the settings.
+Language RunLanguage(const std::vector<std::string>& words) {
+  const LanguageOptions options = ReadLanguageOptions(words);
+  const std::string folder = options.folder.empty() ? "." : options.folder;
+  std::string settingsText;
+  std::string ignored;
+  std::optional<Language> fromFile;
+  if (ReadSettingsText(ProgramFolder(folder).File(kSettingsFileName), settingsText, ignored) ==
+      SettingsRead::kRead) {
+    fromFile = SettingsLanguage(settingsText);
+  }
+  return ChooseLanguage(options.language, fromFile, LocaleLanguage(EnvironmentLocale()));
+}
+
 }  // namespace
 
 void Print(std::FILE* stream, std::string_view text) {
@@ -46,6 +64,8 @@ void Print(std::FILE* stream, std::string_view text) {
 }
 
 int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
+  // Chosen first, so that the help and the messages of a wrong command line are in it too.
+  UseLanguage(RunLanguage(words), CatalogueFolder(ExecutableFolderPath()));
   const CommandLineResult parsed = ParseCommandLine(words);
   const CommandLine& line = parsed.line;
   if (line.help) {

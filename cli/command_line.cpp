@@ -22,6 +22,7 @@ enum class OptionId {
   kFolder,
   kWait,
   kQuiet,
+  kLang,
   kLat,
   kLon,
   kMaxDist,
@@ -43,6 +44,7 @@ constexpr OptionDefinition kOptions[] = {
     {"--folder", OptionId::kFolder, true, kEvery},
     {"--wait", OptionId::kWait, true, kEvery},
     {"--quiet", OptionId::kQuiet, false, kEvery},
+    {"--lang", OptionId::kLang, true, kEvery},
     {"--lat", OptionId::kLat, true, kPassesOnly | kKmlOnly | kSketchOnly},
     {"--lon", OptionId::kLon, true, kPassesOnly | kKmlOnly | kSketchOnly},
     {"--max-dist", OptionId::kMaxDist, true, kPassesOnly | kKmlOnly | kSketchOnly},
@@ -206,6 +208,13 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
     case OptionId::kQuiet:
       line.quiet = true;
       return true;
+    case OptionId::kLang:
+      line.language = LanguageNamed(text);
+      if (!line.language) {
+        error = "--lang: язык должен быть ru или en, а не «" + text + "»";
+        return false;
+      }
+      return true;
     case OptionId::kLat:
       if (!ReadNumber(name, text, -90, 90, "широта должна быть от -90 до 90 градусов", number,
                       error)) {
@@ -359,6 +368,18 @@ const char* CommandWord(CliCommand command) {
       break;
   }
   return "";
+}
+
+LanguageOptions ReadLanguageOptions(const std::vector<std::string>& words) {
+  LanguageOptions options;
+  for (const Words::Option& option : TakeApart(words).options) {
+    if (option.definition->id == OptionId::kLang && !options.language) {
+      options.language = LanguageNamed(option.value);
+    } else if (option.definition->id == OptionId::kFolder && options.folder.empty()) {
+      options.folder = option.value;
+    }
+  }
+  return options;
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {

@@ -1,6 +1,7 @@
 // The command line of velmora-cli: the command, its options and its arguments, read from the
 // words the shell passes. Options are long ones, "--lat 55.7" or "--lat=55.7"; the options every
-// command shares (--folder, --wait, --quiet, --help) may stand before or after the command.
+// command shares (--folder, --wait, --quiet, --lang, --help) may stand before or after the
+// command.
 // Numbers accept a decimal comma as well as a point, as the window's boxes do.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/translation.h"
 
 namespace velmora {
 
@@ -26,6 +29,7 @@ struct CommandLine {
   std::string folder;  // --folder DIR; empty: the current folder
   double waitSeconds = 0;
   bool quiet = false;
+  std::optional<Language> language;  // --lang ru|en; unset: tervane.ini's, or the locale's
 
   // The station and the job's settings; unset ones come from tervane.ini.
   std::optional<double> latitude;   // degrees, north positive
@@ -54,6 +58,14 @@ struct CommandLineResult {
 // Reads the words after the program's name. With -h or --help anywhere (before a "--") the
 // result asks for help and carries no error, whatever else the words hold.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& words);
+
+// The options that decide the language the rest is read in, taken from the words before they
+// are read in full (also beside --help): a valid --lang and the --folder of tervane.ini.
+struct LanguageOptions {
+  std::optional<Language> language;
+  std::string folder;  // empty: the current folder
+};
+LanguageOptions ReadLanguageOptions(const std::vector<std::string>& words);
 
 // The name of the command as typed ("passes").
 const char* CommandWord(CliCommand command);

@@ -64,5 +64,38 @@ TEST(CommandLineTest, TheFormatIsTheListUnlessGiven) {
   EXPECT_EQ(PassFormat::kList, result.line.format);
 }
 
+TEST(CommandLineTest, LangNamesTheLanguageOfEveryCommand) {
+  CommandLineResult result = ParseCommandLine({"--lang", "en", "convert", "a.txt"});
+  ASSERT_EQ("", result.error);
+  EXPECT_EQ(Language::kEnglish, result.line.language);
+  result = ParseCommandLine({"passes", "--lang=ru"});
+  ASSERT_EQ("", result.error);
+  EXPECT_EQ(Language::kRussian, result.line.language);
+  EXPECT_FALSE(ParseCommandLine({"passes"}).line.language.has_value());
+  EXPECT_EQ("--lang: язык должен быть ru или en, а не «de»",
+            ParseCommandLine({"passes", "--lang", "de"}).error);
+}
+
+TEST(CommandLineTest, TheLanguageOptionsAreReadBesideHelpAndFaults) {
+  struct Case {
+    std::vector<std::string> words;
+    std::optional<Language> language;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"--help", "--lang", "en"}, Language::kEnglish, ""},
+      {{"kml", "--step", "x", "--folder=/srv/a", "--lang=en"}, Language::kEnglish, "/srv/a"},
+      {{"--lang", "de", "passes"}, std::nullopt, ""},
+      {{"passes", "--lang"}, std::nullopt, ""},
+      {{"convert", "--", "--lang", "en"}, std::nullopt, ""},
+      {{"--lang", "ru", "--lang", "en"}, Language::kRussian, ""},
+  };
+  for (const Case& c : cases) {
+    const LanguageOptions options = ReadLanguageOptions(c.words);
+    EXPECT_EQ(c.language, options.language) << c.words.size();
+    EXPECT_EQ(c.folder, options.folder) << c.words.size();
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -29,6 +29,8 @@ constexpr std::string_view kProgramHelp =
     "  --wait СЕКУНДЫ    если папку занимает другая программа Velmora, ждать до стольких\n"
     "                    секунд (по умолчанию не ждать)\n"
     "  --quiet           не показывать ход работы\n"
+    "  --lang ru|en      язык справки и сообщений: ru — русский, en — английский (по\n"
+    "                    умолчанию — Language= в tervane.ini, иначе язык локали)\n"
     "  -h, --help        эта справка\n"
     "\n"
     "Широта и долгота станции, максимальное расстояние и шаг берутся из tervane.ini в папке\n"
@@ -52,7 +54,8 @@ constexpr std::string_view kConvertHelp =
     "выводится в стандартный вывод. Если файл не подходит, conv.dat остаётся прежним, а\n"
     "сообщение выводится в поток ошибок (код 1).\n"
     "\n"
-    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
+    "--help).\n";
 
 constexpr std::string_view kPassesUsage =
     "Использование: velmora-cli [общие параметры] passes [--lat X] [--lon Y] [--max-dist КМ]\n"
@@ -96,7 +99,8 @@ constexpr std::string_view kPassesHelp =
     "трека, как в conv.dat. Где высоту Солнца найти нельзя, sun_elevation_deg и sun_class\n"
     "пусты (в json — null).\n"
     "\n"
-    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
+    "--help).\n";
 
 constexpr std::string_view kKmlUsage =
     "Использование: velmora-cli [общие параметры] kml НОМЕР... [--step С] [--lat X] [--lon Y]\n"
@@ -118,7 +122,8 @@ constexpr std::string_view kKmlHelp =
     "  --lon Y           долгота станции, градусы\n"
     "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
     "\n"
-    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
+    "--help).\n";
 
 constexpr std::string_view kSketchUsage =
     "Использование: velmora-cli [общие параметры] sketch НОМЕР [--lat X] [--lon Y]\n"
@@ -138,7 +143,8 @@ constexpr std::string_view kSketchHelp =
     "  --lon Y           долгота станции, градусы\n"
     "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
     "\n"
-    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet (см. velmora-cli --help).\n";
+    "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
+    "--help).\n";
 
 }  // namespace
 

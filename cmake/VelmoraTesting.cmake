@@ -12,8 +12,12 @@ function(velmora_test name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
+  # The tests that read the English catalogue find it in the build tree.
+  add_dependencies(${name} velmora_catalogue)
+  # The programs speak the locale's language: the tests run in the C.UTF-8 locale, whatever
+  # the developer's own, and ask for English where they test it.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANGUAGE=")
 endfunction()

@@ -19,6 +19,7 @@ packages=(
   nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json
   python3-icalendar         # the tests read velmora-cli's iCalendar files back with it
   dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
+  gettext                   # msgfmt builds the English message catalogue; xgettext checks it
 )
 
 missing=()
