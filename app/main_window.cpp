@@ -69,11 +69,13 @@ QString DisplayedStatus(const std::string& statusText) {
 
 }  // namespace
 
-std::string Form1::ExecutableFolder() { return ExecutableFolderPath(); }
-
-Form1::Form1(const std::string& programFolder, QWidget* parent) : QWidget(parent) {
+Form1::Form1(const WindowFolder& folder, QWidget* parent) : QWidget(parent), folderChoice_(folder) {
+  // Only a folder found is worked in; one that failed is named in the message alone.
+  if (folder.outcome == WindowFolder::Outcome::kExecutableFolder ||
+      folder.outcome == WindowFolder::Outcome::kHomeFolder) {
+    state_.ProgramFolder = folder.path;
+  }
   // An empty folder stays empty: it must never turn into the root folder.
-  state_.ProgramFolder = programFolder;
   if (!state_.ProgramFolder.empty() && state_.ProgramFolder.back() != '/') {
     state_.ProgramFolder += '/';
   }
@@ -87,6 +89,13 @@ Form1::Form1(const std::string& programFolder, QWidget* parent) : QWidget(parent
   ConnectControls();
   Load();
 }
+
+Form1::Form1(const std::string& programFolder, QWidget* parent)
+    : Form1(WindowFolder{programFolder.empty() ? WindowFolder::Outcome::kExecutableUnknown
+                                               : WindowFolder::Outcome::kExecutableFolder,
+                         programFolder,
+                         {}},
+            parent) {}
 
 Form1::~Form1() = default;
 
@@ -118,7 +127,7 @@ void Form1::ConnectControls() {
 // save.
 bool Form1::TakeProgramFolder() {
   if (state_.ProgramFolder.empty()) {
-    ShowStatus("Не удалось найти папку программы: файлы не читаются и не записываются", true);
+    ShowStatus(MissingFolderText(), true);
     return false;
   }
   const FolderLock::Outcome outcome = folderLock_.Take(state_.ProgramFolder);
@@ -131,6 +140,19 @@ bool Form1::TakeProgramFolder() {
   // A lock file that cannot be made (a read-only folder) leaves the window to work as it can:
   // its jobs report their own failures to write.
   return true;
+}
+
+std::string Form1::MissingFolderText() const {
+  switch (folderChoice_.outcome) {
+    case WindowFolder::Outcome::kNoHome:
+      return "Не удалось найти папку программы: домашняя папка (HOME) не задана полным путём; "
+             "файлы не читаются и не записываются";
+    case WindowFolder::Outcome::kHomeFolderFailed:
+      return "Не удалось создать папку программы " + DisplayedPath(folderChoice_.path) + ": " +
+             folderChoice_.error + "; файлы не читаются и не записываются";
+    default:
+      return "Не удалось найти папку программы: файлы не читаются и не записываются";
+  }
 }
 
 void Form1::Load() {

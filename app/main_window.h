@@ -15,6 +15,7 @@
 #include "common/folder_lock.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
+#include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
@@ -49,13 +50,12 @@ struct WindowState {
 
 class Form1 : public QWidget, public JobHost {
  public:
-  // The folder of the program's executable, byte for byte, with a trailing "/"; empty when it
-  // cannot be found.
-  static std::string ExecutableFolder();
-
   // Builds the window and runs its load: the folder's lock, the file list, the log, the settings
-  // and the month names. Tests give a folder of their own in place of the executable's.
-  explicit Form1(const std::string& programFolder = ExecutableFolder(), QWidget* parent = nullptr);
+  // and the month names. The program starts in the folder FindWindowFolder chooses; without a
+  // folder the window says why and writes nothing.
+  explicit Form1(const WindowFolder& folder = FindWindowFolder(), QWidget* parent = nullptr);
+  // Tests give a folder of their own; an empty one is a folder that could not be found.
+  explicit Form1(const std::string& programFolder, QWidget* parent = nullptr);
   ~Form1() override;
 
   // JobHost: how the jobs reach the window.
@@ -89,6 +89,7 @@ class Form1 : public QWidget, public JobHost {
   void ConnectControls();
   bool TakeProgramFolder();
   void ReadSettings();
+  std::string MissingFolderText() const;
   void Load();
   void LoadSettings();
   void Unload();
@@ -118,6 +119,7 @@ class Form1 : public QWidget, public JobHost {
   void RefreshStatusBox();
 
   WindowState state_;
+  WindowFolder folderChoice_;  // where the program folder came from, or why there is none
   FolderLock folderLock_;
   bool writesAllowed_ = false;  // the window holds its program folder
   SettingsRead settingsRead_ = SettingsRead::kMissing;

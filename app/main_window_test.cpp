@@ -16,12 +16,14 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/close_on_signals.h"
 #include "app/window_test_support.h"
 #include "common/translation.h"
 #include "tests/support/temp_folder.h"
@@ -595,6 +597,24 @@ TEST_F(WindowTest, ClosingDuringAJobWaitsForItsEnd) {
   EXPECT_TRUE(folder_.Exists("tervane.ini"));
 }
 
+// SIGTERM closes the window as its close button does: after the job that runs, with the settings
+// saved.
+TEST_F(WindowTest, TerminationSignalClosesTheWindowAfterItsJob) {
+  Form1& window = StartShown();
+  {
+    const CloseOnSignals closeOnSignals;
+    ASSERT_TRUE(closeOnSignals.Active());
+    window.RunJob([&] {
+      ASSERT_EQ(0, std::raise(SIGTERM));
+      window.ProcessPendingEvents();
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_FALSE(folder_.Exists("tervane.ini"));
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+  }
+  EXPECT_TRUE(folder_.Exists("tervane.ini"));
+}
+
 // The second press of a double click does not move the selection: the double-clicked line, not
 // the selected one, is acted on.
 TEST_F(WindowTest, DoubleClickActsOnTheDoubleClickedLineNotTheSelectedOne) {
@@ -660,18 +680,37 @@ TEST_F(WindowTest, NamesThatAreNotUtf8AreListedAndOpenedByTheirBytes) {
       << window.StatusText();
 }
 
-TEST_F(WindowTest, WindowWithoutAFolderWritesNothing) {
+TEST_F(WindowTest, WindowWithoutAFolderSaysWhyAndWritesNothing) {
+  using Outcome = WindowFolder::Outcome;
+  const struct {
+    WindowFolder folder;
+    std::string status;
+  } cases[] = {
+      {{Outcome::kExecutableUnknown, "", ""},
+       "Не удалось найти папку программы: файлы не читаются и не записываются"},
+      {{Outcome::kNoHome, "", ""},
+       "Не удалось найти папку программы: домашняя папка (HOME) не задана полным путём; файлы не "
+       "читаются и не записываются"},
+      // The folder that could not be made is named, and never used.
+      {{Outcome::kHomeFolderFailed, folder_.Path(), "нет прав доступа"},
+       "Не удалось создать папку программы " + folder_.Path() +
+           ": нет прав доступа; файлы не читаются и не записываются"},
+  };
   const bool rootLog = std::filesystem::exists("/log.dat");
   const bool rootSettings = std::filesystem::exists("/tervane.ini");
-  Form1 window("");
-  EXPECT_FALSE(window.WritesAllowed());
-  EXPECT_EQ("Не удалось найти папку программы: файлы не читаются и не записываются",
-            window.StatusText());
-  window.close();
+  for (const auto& c : cases) {
+    Form1 window(c.folder);
+    EXPECT_FALSE(window.WritesAllowed());
+    EXPECT_EQ(c.status, window.StatusText());
+    window.close();
+    EXPECT_TRUE(window.State().SettingsPath.empty());
+    EXPECT_EQ(0, window.findChild<QListWidget*>(QStringLiteral("File1"))->count());
+  }
   EXPECT_EQ(rootLog, std::filesystem::exists("/log.dat"));
   EXPECT_EQ(rootSettings, std::filesystem::exists("/tervane.ini"));
-  EXPECT_TRUE(window.State().SettingsPath.empty());
-  EXPECT_EQ(0, window.findChild<QListWidget*>(QStringLiteral("File1"))->count());
+  EXPECT_FALSE(folder_.Exists("log.dat"));
+  EXPECT_FALSE(folder_.Exists("velmora.lock"));
+  EXPECT_FALSE(folder_.Exists("tervane.ini"));
 }
 
 TEST_F(WindowTest, SettingsFileThatIsNoFileStartsTheWindowWithDefaults) {
