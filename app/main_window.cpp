@@ -83,7 +83,7 @@ Form1::Form1(const WindowFolder& folder, QWidget* parent) : QWidget(parent), fol
   ReadSettings();
   UseLanguage(ChooseLanguage(std::nullopt, SettingsLanguage(settingsText_),
                              LocaleLanguage(EnvironmentLocale())),
-              CatalogueFolder(ExecutableFolder()));
+              CatalogueFolder(ExecutableFolderPath()));
   CreateControls();
   SetTabOrder();
   ConnectControls();
