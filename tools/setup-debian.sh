@@ -18,6 +18,7 @@ packages=(
   libical-dev               # velmora-cli writes its iCalendar files with libical
   nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json
   python3-icalendar         # the tests read velmora-cli's iCalendar files back with it
+  python3-sgp4              # the tests read the verification set and sample OMM messages it ships
   dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
   gettext                   # msgfmt builds the English message catalogue; xgettext checks it
 )

@@ -1,0 +1,102 @@
+// Element set files: the form told from the text, the file read through the program's file
+// reading, and the sets handed to the reader of their form.
+#include "orbit/element_set_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/file_access.h"
+#include "common/file_reading.h"
+#include "orbit/tle_reader.h"
+
+namespace velmora {
+namespace {
+
+// Enough for the markup, the first keyword or header line, or the first set of any element set
+// file, after a generous run of blank and comment lines.
+constexpr std::size_t kRecognitionLength = std::size_t{64} << 10;
+
+std::string NotReadMessage(const std::string& path, const std::string& reason) {
+  return "Не удалось прочитать файл " + path + ": " + reason;
+}
+
+// Up to `limit` bytes from the file's start, or false with the reason.
+bool ReadFileStart(const std::string& path, std::uint64_t limit, bool refuseLarger,
+                   std::string& text, std::string& reason) {
+  std::uint64_t size = 0;
+  const int descriptor = OpenRegularFile(path, size, reason);
+  if (descriptor < 0) return false;
+  if (refuseLarger && size > limit) {
+    ::close(descriptor);
+    reason = "файл больше " + std::to_string(limit >> 20) + " МБ, это не файл элементов орбиты";
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(size < limit ? size : limit));
+  const std::int64_t got = ReadFully(descriptor, text.data(), text.size());
+  const int readErrno = errno;
+  ::close(descriptor);
+  if (got < 0) {
+    reason = SystemErrorText(readErrno);
+    return false;
+  }
+  // A file cut short meanwhile gives what it still holds.
+  text.resize(static_cast<std::size_t>(got));
+  return true;
+}
+
+bool IsEmptyText(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+ElementFormat RecognizeElementFormat(std::string_view text) {
+  text = text.substr(0, kRecognitionLength);
+  if (StartsWithTle(text)) return ElementFormat::kTle;
+  return ElementFormat::kNone;
+}
+
+ElementFormat RecognizeElementFile(const std::string& path) {
+  std::string text;
+  std::string reason;
+  if (!ReadFileStart(path, kRecognitionLength, false, text, reason)) return ElementFormat::kNone;
+  return RecognizeElementFormat(text);
+}
+
+ElementSetsRead ParseElementSets(std::string_view text, std::string_view fileName,
+                                 const ElementReadOptions& options) {
+  ElementSetsRead result;
+  result.format = RecognizeElementFormat(text);
+  if (result.format == ElementFormat::kNone) {
+    result.faults.push_back(
+        "Файл " + std::string(fileName) +
+        (IsEmptyText(text)
+             ? " пуст"
+             : " не содержит наборов элементов орбиты: ни TLE, ни OMM (XML, KVN, JSON, CSV)"));
+    return result;
+  }
+  result.status = ElementFileStatus::kRead;
+  switch (result.format) {
+    case ElementFormat::kTle:
+      ReadTleSets(text, fileName, options, result);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+ElementSetsRead ReadElementSetsFile(const std::string& path, const ElementReadOptions& options) {
+  std::string text;
+  std::string reason;
+  if (!ReadFileStart(path, kLargestElementFile, true, text, reason)) {
+    ElementSetsRead result;
+    result.status = ElementFileStatus::kNotRead;
+    result.faults.push_back(NotReadMessage(path, reason));
+    return result;
+  }
+  return ParseElementSets(text, path, options);
+}
+
+}  // namespace velmora
