@@ -40,9 +40,9 @@ struct ReadElementSet {
 };
 
 enum class ElementFileStatus {
-  kRead,            // the file holds element sets; `sets` has the good ones (perhaps none)
-  kNotRead,         // the file could not be read (or is too large); `faults` says why
-  kNoElementSets,   // the text is not element sets in any of the forms; `faults` says so
+  kRead,           // the file holds element sets; `sets` has the good ones (perhaps none)
+  kNotRead,        // the file could not be read (or is too large); `faults` says why
+  kNoElementSets,  // the text is not element sets in any of the forms; `faults` says so
 };
 
 struct ElementSetsRead {

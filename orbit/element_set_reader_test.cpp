@@ -208,7 +208,8 @@ TEST(TleReader, TestOptionsPassOverTheChecksumAndTheTextAfterColumn69) {
 
 TEST(TleReader, AFaultySetDoesNotStopTheOthers) {
   const std::string second = Changed(kIssLine1, 3, "00005");
-  const std::string text = Set() + "\n" + Set(second, kIssLine2) + Set(Changed(kIssLine1, 19, "09"));
+  const std::string text =
+      Set() + "\n" + Set(second, kIssLine2) + Set(Changed(kIssLine1, 19, "09"));
   const ElementSetsRead read = Parse(text);
   ASSERT_EQ(read.sets.size(), 2u);
   EXPECT_EQ(read.sets[0].record, 1);
@@ -271,8 +272,8 @@ TEST(ElementSetFile, ReadsARegularFileAndRefusesOthersByName) {
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kLargestElementFile + 1)), 0);
   const ElementSetsRead fromHuge = ReadElementSetsFile(huge);
   EXPECT_EQ(fromHuge.status, ElementFileStatus::kNotRead);
-  EXPECT_EQ(fromHuge.faults.at(0),
-            "Не удалось прочитать файл " + huge + ": файл больше 128 МБ, это не файл элементов орбиты");
+  EXPECT_EQ(fromHuge.faults.at(0), "Не удалось прочитать файл " + huge +
+                                       ": файл больше 128 МБ, это не файл элементов орбиты");
   // Recognition looks at the start alone, so a large file is still told quickly.
   EXPECT_EQ(RecognizeElementFile(huge), ElementFormat::kTle);
 

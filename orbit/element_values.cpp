@@ -88,8 +88,7 @@ const char* RangeFault(RangedValue which, double value) {
 }
 
 const char* EpochDayFault(int year, double day) {
-  const std::int64_t daysInYear =
-      DayNumberOfDate(year + 1, 1, 1) - DayNumberOfDate(year, 1, 1);
+  const std::int64_t daysInYear = DayNumberOfDate(year + 1, 1, 1) - DayNumberOfDate(year, 1, 1);
   if (day >= 1 && day < static_cast<double>(daysInYear + 1)) return nullptr;
   return daysInYear == 366 ? "должен быть не меньше 1 и меньше 367 в високосном году"
                            : "должен быть не меньше 1 и меньше 366 в невисокосном году";

@@ -55,7 +55,7 @@ class TextLines {
  public:
   explicit TextLines(std::string_view text) : text_(text) {}
   bool Next(std::string_view& line);
-  int Number() const { return number_; }  // of the line Next gave last
+  int Number() const { return number_; }      // of the line Next gave last
   std::size_t Offset() const { return at_; }  // where the next line begins
 
  private:

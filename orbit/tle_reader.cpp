@@ -237,7 +237,8 @@ class SetReader {
     }
     long count = 0;
     const std::string_view typeText = FieldText(line, kEphemerisType);
-    if (!ParseCount(typeText, 9, count)) return FailField(at, kEphemerisType, typeText, "— не цифра");
+    if (!ParseCount(typeText, 9, count))
+      return FailField(at, kEphemerisType, typeText, "— не цифра");
     set.ephemeris_type = static_cast<int>(count);
     const std::string_view numberText = FieldText(line, kElementSetNumber);
     if (!ParseCount(numberText, 9999, count)) {
@@ -267,9 +268,9 @@ class SetReader {
       if (field.value == RangedValue::kEccentricity) decimal = ".";
       decimal.append(field.value == RangedValue::kEccentricity ? text : TrimBlanks(text));
       double value = 0;
-      if (!ParseDecimal(decimal, value) || (field.value == RangedValue::kEccentricity &&
-                                            text.find_first_not_of("0123456789") !=
-                                                std::string_view::npos)) {
+      if (!ParseDecimal(decimal, value) ||
+          (field.value == RangedValue::kEccentricity &&
+           text.find_first_not_of("0123456789") != std::string_view::npos)) {
         return FailField(at, field.column, text, "— не число");
       }
       set.*MemberOf(field.value) = value;
@@ -302,8 +303,7 @@ class SetReader {
 // Groups the lines into sets as they come: an optional name line, line 1, line 2.
 class SetGrouper {
  public:
-  SetGrouper(std::string_view fileName, const ElementReadOptions& options,
-             ElementSetsRead& result)
+  SetGrouper(std::string_view fileName, const ElementReadOptions& options, ElementSetsRead& result)
       : fileName_(fileName), options_(options), result_(result) {}
 
   void Take(std::string_view line, int number) {
