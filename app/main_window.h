@@ -61,6 +61,9 @@ class Form1 : public QWidget, public JobHost {
   // JobHost: how the jobs reach the window.
   void ShowStatus(std::string_view message, bool replace) override;
   void ProcessPendingEvents() override;
+  // The status box's messages tell the window's user how far a job has come, as they always
+  // have; the window draws no other progress.
+  void ShowProgress(JobStage, double) override {}
   void ShowMaxDistanceText(std::string_view text) override;
   void ShowPassLines(const std::vector<std::string>& lines) override;
 

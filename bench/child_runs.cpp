@@ -116,9 +116,9 @@ int SearchFirstChildMain(const std::string& folder, double maxDistanceKm, double
   PassTable passes;
   bench::QuietJobHost host;
   const auto start = std::chrono::steady_clock::now();
-  FindPasses(folder, settings, track, passes, host);
+  const SearchOutcome searched = FindPasses(folder, settings, track, passes, host);
   const auto end = std::chrono::steady_clock::now();
-  if (passes.PassCount() == 0) {
+  if (searched != SearchOutcome::kSearched || passes.PassCount() == 0) {
     std::fprintf(stderr, "velmora-bench: the first search found no pass: %s\n",
                  host.LastMessage().c_str());
     return 1;

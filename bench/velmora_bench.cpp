@@ -47,7 +47,6 @@ constexpr double kExportStepSeconds = 0.1;
 constexpr const char* kSourceName = "track.txt";
 constexpr const char* kLogName = "log.dat";
 constexpr const char* kFloorName = "floor.dat";
-constexpr std::string_view kConvertedMessage = "Файл conv.dat записан";
 
 struct Options {
   int days = 365;
@@ -204,9 +203,10 @@ int Run(const Options& options) {
   std::vector<double> convertRuns;
   std::vector<double> floorRuns;
   for (int run = 0; run < options.runs; ++run) {
+    ConvertOutcome converted;
     convertRuns.push_back(
-        TimeRun(run, "convert", [&] { ConvertTrajectory(sourcePath, folder, host); }));
-    if (host.LastMessage() != kConvertedMessage) {
+        TimeRun(run, "convert", [&] { converted = ConvertTrajectory(sourcePath, folder, host); }));
+    if (converted.result != ConvertOutcome::Result::kWritten || converted.CutShort()) {
       std::fprintf(stderr, "velmora-bench: the conversion failed: %s\n",
                    host.LastMessage().c_str());
       return 1;
@@ -232,9 +232,11 @@ int Run(const Options& options) {
   settings.Longitude = options.longitude;
   TrackTable track;
   PassTable passes;
-  const double searchSeconds = Median(
-      TimeRuns(options.runs, "search", [&] { FindPasses(folder, settings, track, passes, host); }));
-  if (track.TrackCount() != records) {
+  SearchOutcome searched = SearchOutcome::kNotConverted;
+  const double searchSeconds = Median(TimeRuns(options.runs, "search", [&] {
+    searched = FindPasses(folder, settings, track, passes, host);
+  }));
+  if (searched != SearchOutcome::kSearched || track.TrackCount() != records) {
     std::fprintf(stderr, "velmora-bench: the search loaded %d of %lld records: %s\n",
                  track.TrackCount(), records, host.LastMessage().c_str());
     return 1;
@@ -255,10 +257,15 @@ int Run(const Options& options) {
     std::fprintf(stderr, "velmora-bench: %s\n", log.Error().c_str());
     return 1;
   }
+  ExportOutcome exported;
   const double exportSeconds = Median(TimeRuns(options.runs, "export", [&] {
-    ExportPassKml(1, folder, settings, track, passes, log, host);
+    exported = ExportPassKml(1, folder, settings, track, passes, log, host);
   }));
   log.Close();
+  if (exported.result != ExportOutcome::Result::kWritten || !exported.logged) {
+    std::fprintf(stderr, "velmora-bench: the export failed: %s\n", host.LastMessage().c_str());
+    return 1;
+  }
   std::printf("export points=%lld seconds=%.6f\n", CountPlacemarks(folder), exportSeconds);
 
   std::printf("floor bytes=%llu seconds=%.6f\n", trackBytes, Median(floorRuns));

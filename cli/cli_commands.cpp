@@ -1,5 +1,5 @@
-// The commands. Each job reports through a CliJobHost; its final status text is what the window
-// would show, and goes to standard output when the job is done, to standard error when not.
+// The commands. Each job reports through a CliJobHost, whose final status text is what the window
+// would show; the value the job returns decides what is printed where and the exit code.
 #include "cli/cli_commands.h"
 
 #include <ctime>
@@ -31,16 +31,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kLogFileName = "log.dat";
-constexpr std::string_view kConvertedMessage = "Файл conv.dat записан";
-constexpr std::string_view kEarlyStopStart = "Чтение прервано";
 constexpr std::string_view kNotConverted = "Файл не сконвертирован";
-constexpr std::string_view kPassCountStart = "Количество прохождений=";
-constexpr std::string_view kFileWrittenStart = "Файл ";
-constexpr std::string_view kLogLinesLostStart = "Строки прохождения не записаны";
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
 
 // The status text on standard error, for a job that refused or failed.
 int Refused(const CommandContext& context, const CliJobHost& host) {
@@ -55,20 +46,9 @@ int Failed(const CommandContext& context, const std::string& message) {
   return kExitFailed;
 }
 
-// Tells the host the size of the folder's conv.dat, which the loader's progress is judged by.
-// Gives false when there is no conv.dat.
-bool ExpectFolderTrack(const ProgramFolder& folder, CliJobHost& host) {
-  const std::string path = folder.File(kTrackFileName);
-  if (!FileExists(path)) return false;
-  std::error_code ignored;
-  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
-  if (!ignored) host.ExpectTrackFile(size);
-  return true;
-}
-
 // Loads the folder's conv.dat as the window's search does, with its messages.
 bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
-  if (!ExpectFolderTrack(folder, host)) {
+  if (!FileExists(folder.File(kTrackFileName))) {
     host.ShowStatus(kNotConverted, true);
     return false;
   }
@@ -122,23 +102,6 @@ int WriteOutput(const CommandContext& context, const std::string& text) {
   return kExitDone;
 }
 
-// The name of the KML file an export reported as written, or an empty text.
-std::string WrittenKmlName(const CliJobHost& host) {
-  for (const std::string& message : host.Messages()) {
-    if (!StartsWith(message, kFileWrittenStart)) continue;
-    const std::size_t start = kFileWrittenStart.size();
-    return message.substr(start, message.find(' ', start) - start);
-  }
-  return {};
-}
-
-bool ShowedMessageStarting(const CliJobHost& host, std::string_view start) {
-  for (const std::string& message : host.Messages()) {
-    if (StartsWith(message, start)) return true;
-  }
-  return false;
-}
-
 // A pass number beyond the count of this search is a wrong command line.
 void ShowNoSuchPass(const CommandContext& context, std::int32_t number, std::size_t passCount) {
   context.progress.Finish();
@@ -168,13 +131,12 @@ bool ChoosePassNumbers(const CommandContext& context, std::int32_t passCount,
 
 int RunConvert(const CommandContext& context) {
   CliJobHost host(context.progress);
-  ConvertTrajectory(context.line.source, context.folder, host);
-  if (!host.Showed(kConvertedMessage)) return Refused(context, host);
+  const ConvertOutcome outcome = ConvertTrajectory(context.line.source, context.folder, host);
+  if (outcome.result != ConvertOutcome::Result::kWritten) return Refused(context, host);
   context.progress.Finish();
   Print(context.out, host.StatusLines());
   // A track cut short is written, but a script must not take it for a whole one.
-  const std::string& last = host.Messages().back();
-  if (StartsWith(last, kEarlyStopStart)) Print(context.err, last + "\n");
+  if (outcome.CutShort()) Print(context.err, CutShortMessage(outcome) + "\n");
   return kExitDone;
 }
 
@@ -205,9 +167,9 @@ int RunKml(const CommandContext& context) {
   CliJobHost host(context.progress);
   TrackTable track;
   PassTable passes;
-  ExpectFolderTrack(context.folder, host);
-  FindPasses(context.folder, settings, track, passes, host);
-  if (!ShowedMessageStarting(host, kPassCountStart)) return Refused(context, host);
+  if (FindPasses(context.folder, settings, track, passes, host) != SearchOutcome::kSearched) {
+    return Refused(context, host);
+  }
 
   std::vector<std::int32_t> numbers;
   if (!ChoosePassNumbers(context, passes.PassCount(), numbers)) return kExitBadCommand;
@@ -220,16 +182,14 @@ int RunKml(const CommandContext& context) {
   context.progress.Finish();
   for (const std::int32_t number : numbers) {
     host.ClearMessages();
-    ExportPassKml(number, context.folder, settings, track, passes, log, host);
-    const std::string name = WrittenKmlName(host);
-    if (name.empty()) {
-      if (host.Messages().empty()) {
-        return Failed(context, "Прохождение " + std::to_string(number) + " не записано");
-      }
-      return Refused(context, host);
+    const ExportOutcome outcome =
+        ExportPassKml(number, context.folder, settings, track, passes, log, host);
+    if (outcome.result == ExportOutcome::Result::kNoPass) {
+      return Failed(context, "Прохождение " + std::to_string(number) + " не записано");
     }
-    Print(context.out, name + "\n");
-    if (ShowedMessageStarting(host, kLogLinesLostStart)) return Refused(context, host);
+    if (outcome.result != ExportOutcome::Result::kWritten) return Refused(context, host);
+    Print(context.out, outcome.fileName + "\n");
+    if (!outcome.logged) return Refused(context, host);
   }
   return kExitDone;
 }

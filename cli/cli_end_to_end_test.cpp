@@ -88,10 +88,10 @@ WindowRun RunWindowJobs(const TempFolder& folder, AppSettings settings,
   }
   for (const std::int32_t number : exports) {
     RecordingJobHost exportHost;
-    ExportPassKml(number, programFolder, settings, track, passes, log, exportHost);
-    const std::string& first = exportHost.messages.at(0).text;  // "Файл <name> создан"
-    const std::size_t start = std::string("Файл ").size();
-    run.kmlNames.push_back(first.substr(start, first.find(' ', start) - start));
+    const ExportOutcome outcome =
+        ExportPassKml(number, programFolder, settings, track, passes, log, exportHost);
+    EXPECT_EQ(ExportOutcome::Result::kWritten, outcome.result) << number;
+    run.kmlNames.push_back(outcome.fileName);
   }
   return run;
 }

@@ -13,7 +13,6 @@ namespace velmora {
 namespace {
 
 // The pass list line ends with "  r=" and the distance.
-constexpr std::string_view kDistanceMark = "r=";
 constexpr std::size_t kCoordinateDecimals = 4;  // as conv.dat writes longitudes and latitudes
 constexpr std::size_t kValue3Decimals = 3;      // as conv.dat writes the third value
 
@@ -104,10 +103,7 @@ const std::vector<PassColumn>& PassColumns() {
 
 std::string ClosestTimeText(const PassRow& row) { return IsoUtcText(TrackPointMjd(row.Closest())); }
 
-std::string DistanceText(const FoundPass& pass) {
-  const std::size_t mark = pass.line.rfind(kDistanceMark);
-  return mark == std::string::npos ? std::string() : pass.line.substr(mark + kDistanceMark.size());
-}
+std::string DistanceText(const FoundPass& pass) { return PassDistanceText(pass.angle); }
 
 std::string CoordinateText(double degrees) { return DecimalText(degrees, kCoordinateDecimals); }
 

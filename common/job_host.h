@@ -1,6 +1,7 @@
-// The window's side of a running job: where the job's messages go, and how it lets the window
-// handle pending events during long loops. The window implements it with its widgets; tests
-// replace it with a recorder, so every job runs without a window.
+// The window's side of a running job: where the job's messages go, how far the job has come, and
+// how it lets the window handle pending events during long loops. The window implements it with
+// its widgets, velmora-cli with its progress bar; tests replace it with a recorder, so every job
+// runs without a window. What a job did is the value it returns, never the text it showed.
 #pragma once
 
 #include <string>
@@ -13,6 +14,13 @@ namespace velmora {
 // run after every this many.
 inline constexpr int kEventInterval = 500;
 
+// The stages of the long loops whose progress a job reports.
+enum class JobStage {
+  kReadingSource,  // the import scans the source track
+  kWritingTrack,   // the import finishes conv.dat
+  kLoadingTrack,   // the loader reads conv.dat
+};
+
 class JobHost {
  public:
   virtual ~JobHost() = default;
@@ -23,6 +31,10 @@ class JobHost {
 
   // Lets pending window events run (the long loops call it every kEventInterval records).
   virtual void ProcessPendingEvents() = 0;
+
+  // How far the stage has come: a fraction from 0 to 1 (never 1 before the stage ends). Told
+  // just before each event run of the stage's loop.
+  virtual void ShowProgress(JobStage stage, double fraction) = 0;
 
   // Puts a new text into the maximum-distance box (the pass search replaces 0 by "10").
   virtual void ShowMaxDistanceText(std::string_view text) = 0;

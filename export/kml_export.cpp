@@ -7,7 +7,9 @@
 #include "export/kml_export.h"
 
 #include <new>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/file_access.h"
@@ -174,8 +176,17 @@ std::string PointLabel(const CalendarTime& time) {
          ":" + Two(time.minute) + ":" + FormatNumber(time.second, "00.000");
 }
 
-void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSettings& settings,
-                   const TrackTable& track, const PassTable& passes, LogFile& log, JobHost& host) {
+ExportOutcome ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder,
+                            AppSettings& settings, const TrackTable& track, const PassTable& passes,
+                            LogFile& log, JobHost& host) {
+  using Result = ExportOutcome::Result;
+  ExportOutcome outcome;
+  const auto refused = [&](Result result, const std::string& message, std::string reason = {}) {
+    host.ShowStatus(message, true);
+    outcome.result = result;
+    outcome.reason = std::move(reason);
+    return outcome;
+  };
   // Kept in the settings, so later exports and the settings file see 1 as well.
   if (settings.StepInt == 0) settings.StepInt = kStepInPlaceOfZero;
 
@@ -184,29 +195,29 @@ void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSett
     closestIndex = passes.Entry(passNumber);
   }
   // The fits need the point before the closest one and the two after it.
-  if (closestIndex < 2 || std::int64_t{closestIndex} + 2 > track.TrackCount()) return;
+  if (closestIndex < 2 || std::int64_t{closestIndex} + 2 > track.TrackCount()) return outcome;
 
   const std::string name = KmlFileName(track.Point(closestIndex));
+  outcome.fileName = name;
   const bool negativeStep = settings.StepInt < 0;
   std::int32_t intervals = 0;
   if (!negativeStep && !ResampleIntervalCount(settings.StepInt, intervals)) {
-    host.ShowStatus("Шаг интерполяции слишком мал: файл " + name + " не записан", true);
-    return;
+    return refused(Result::kStepTooSmall,
+                   "Шаг интерполяции слишком мал: файл " + name + " не записан");
   }
 
   if (!negativeStep && std::int64_t{intervals} + 1 > kMostExportInstants) {
-    host.ShowStatus("Шаг интерполяции слишком мал: наименьший шаг " +
-                        std::string(kSmallestStepText) + " сек, файл " + name + " не записан",
-                    true);
-    return;
+    return refused(Result::kStepTooSmall, "Шаг интерполяции слишком мал: наименьший шаг " +
+                                              std::string(kSmallestStepText) + " сек, файл " +
+                                              name + " не записан");
   }
 
   PassFits fits;
   try {
     fits = FitPass(track, closestIndex);
   } catch (const SolverArithmeticError&) {
-    host.ShowStatus("Прохождение не удаётся аппроксимировать: файл " + name + " не записан", true);
-    return;
+    return refused(Result::kNotFitted,
+                   "Прохождение не удаётся аппроксимировать: файл " + name + " не записан");
   }
 
   Nearest nearest;
@@ -214,36 +225,40 @@ void ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder, AppSett
   {
     FileWriter writer(folder.File(name), folder.Files());
     if (!writer.Open()) {
-      host.ShowStatus("Не удалось создать файл " + name + ": " + writer.Error(), true);
-      return;
+      return refused(Result::kNotCreated, "Не удалось создать файл " + name + ": " + writer.Error(),
+                     writer.Error());
     }
     try {
       if (!StreamPass(track, closestIndex, settings, fits, intervals, writer, logLines, nearest) ||
           !writer.Commit()) {
-        host.ShowStatus("Не удалось записать файл " + name + ": " + writer.Error(), true);
-        return;
+        return refused(Result::kNotWritten,
+                       "Не удалось записать файл " + name + ": " + writer.Error(), writer.Error());
       }
     } catch (const std::bad_alloc&) {
-      host.ShowStatus("Не хватает памяти для шага интерполяции: файл " + name + " не записан",
-                      true);
-      return;
+      return refused(Result::kOutOfMemory,
+                     "Не хватает памяти для шага интерполяции: файл " + name + " не записан");
     }
   }
-  const bool logged = logLines.AppendTo(log);
+  outcome.result = Result::kWritten;
+  outcome.logged = logLines.AppendTo(log);
 
   host.ShowStatus("Файл " + name + " " + std::string(kCreatedWord), true);
   if (negativeStep) {
     host.ShowStatus("Шаг интерполяции отрицательный: точек нет", false);
   } else {
+    outcome.hasNearest = true;
+    outcome.nearestLabel = nearest.label;
+    outcome.nearestKm = DegreesToKm(nearest.smallestAngle);
     host.ShowStatus("Ближайшая точка " + nearest.label, false);
-    host.ShowStatus("Расст= " + FormatNumber(DegreesToKm(nearest.smallestAngle), "0.000") + " км",
-                    false);
+    host.ShowStatus("Расст= " + FormatNumber(outcome.nearestKm, "0.000") + " км", false);
   }
-  if (!logged) {
+  if (!outcome.logged) {
     const std::string& error = logLines.Error().empty() ? log.Error() : logLines.Error();
+    outcome.reason = error;
     const std::string reason = error.empty() ? "" : ": " + error;
     host.ShowStatus("Строки прохождения не записаны в log.dat" + reason, false);
   }
+  return outcome;
 }
 
 }  // namespace velmora

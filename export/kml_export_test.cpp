@@ -101,7 +101,7 @@ class KmlExportTest : public ::testing::Test {
     ASSERT_TRUE(log.Open(folder.File("log.dat")));
   }
   void Export(std::int32_t passNumber = 1) {
-    ExportPassKml(passNumber, folder.Path(), settings, track, passes, log, host);
+    outcome = ExportPassKml(passNumber, folder.Path(), settings, track, passes, log, host);
   }
   std::vector<std::string> KmlLines() const { return SplitLines(folder.Read(kFileName)); }
   std::vector<std::string> LogLines() const { return SplitLines(folder.Read("log.dat")); }
@@ -130,10 +130,16 @@ class KmlExportTest : public ::testing::Test {
   AppSettings settings;
   LogFile log;
   RecordingJobHost host;
+  ExportOutcome outcome;
 };
 
 TEST_F(KmlExportTest, WritesThePassFileTheLogLinesAndTheReport) {
   Export();
+  EXPECT_EQ(ExportOutcome::Result::kWritten, outcome.result);
+  EXPECT_EQ(kFileName, outcome.fileName);
+  EXPECT_TRUE(outcome.hasNearest);
+  EXPECT_EQ("22 Jun 14:35:20.000", outcome.nearestLabel);
+  EXPECT_TRUE(outcome.logged);
 
   EXPECT_EQ((std::vector<std::string>{kFileName, "log.dat"}), FolderEntries());
   const std::vector<std::string> lines = KmlLines();
@@ -323,6 +329,8 @@ TEST_F(KmlExportTest, PassesTooNearTheEndsOfTheTrackEndSilently) {
     settings.StepInt = 0;
     host.statusText = "before";
     Export(passNumber);
+    EXPECT_EQ(ExportOutcome::Result::kNoPass, outcome.result) << "pass " << passNumber;
+    EXPECT_EQ("", outcome.fileName) << "pass " << passNumber;
     EXPECT_TRUE(host.messages.empty()) << "pass " << passNumber;
     EXPECT_EQ("before", host.statusText);
     EXPECT_EQ((std::vector<std::string>{"log.dat"}), FolderEntries()) << "pass " << passNumber;
@@ -338,7 +346,10 @@ TEST_F(KmlExportTest, AFailedWriteLeavesTheFileAndTheLog) {
   for (std::int64_t failAt : {std::int64_t{0}, std::int64_t{1000}, std::int64_t{1} << 40}) {
     FullDiskFileLayer fullDisk(".kml", failAt);
     host = RecordingJobHost();
-    ExportPassKml(1, ProgramFolder(folder.Path(), fullDisk), settings, track, passes, log, host);
+    outcome = ExportPassKml(1, ProgramFolder(folder.Path(), fullDisk), settings, track, passes, log,
+                            host);
+    EXPECT_EQ(ExportOutcome::Result::kNotWritten, outcome.result) << failAt;
+    EXPECT_EQ("нет места на диске", outcome.reason) << failAt;
     EXPECT_EQ((std::vector<std::string>{
                   "Не удалось записать файл 22_06_14_35_20.kml: нет места на диске"}),
               host.StatusLines())
@@ -351,7 +362,8 @@ TEST_F(KmlExportTest, AFailedWriteLeavesTheFileAndTheLog) {
 }
 
 TEST_F(KmlExportTest, AFileThatCannotBeCreatedIsReported) {
-  ExportPassKml(1, folder.File("missing/"), settings, track, passes, log, host);
+  outcome = ExportPassKml(1, folder.File("missing/"), settings, track, passes, log, host);
+  EXPECT_EQ(ExportOutcome::Result::kNotCreated, outcome.result);
   EXPECT_EQ((std::vector<std::string>{
                 "Не удалось создать файл 22_06_14_35_20.kml: файл или папка не найдены"}),
             host.StatusLines());
@@ -362,6 +374,9 @@ TEST_F(KmlExportTest, ALogThatCannotBeWrittenDoesNotStopTheExport) {
   FullDiskFileLayer fullDisk("log.dat", 100);
   ASSERT_TRUE(log.Open(folder.File("log.dat"), LogFile::Start::kEmpty, fullDisk));
   Export();
+  EXPECT_EQ(ExportOutcome::Result::kWritten, outcome.result);
+  EXPECT_FALSE(outcome.logged);
+  EXPECT_EQ("нет места на диске", outcome.reason);
   EXPECT_EQ(5u + 21 * 11 + 2, KmlLines().size());
   EXPECT_EQ((std::vector<std::string>{
                 "Файл 22_06_14_35_20.kml cоздан", "Ближайшая точка 22 Jun 14:35:20.000",
@@ -373,6 +388,8 @@ TEST_F(KmlExportTest, StepsThatGiveNoUsableInstant) {
   // A negative step: the document without points, and a report in place of the nearest point.
   settings.StepInt = -1;
   Export();
+  EXPECT_EQ(ExportOutcome::Result::kWritten, outcome.result);
+  EXPECT_FALSE(outcome.hasNearest);
   EXPECT_EQ(
       (std::vector<std::string>{R"(<?xml version="1.0" encoding="UTF-8"?>)",
                                 R"(<kml xmlns="http://earth.google.com/kml/2.1">)", "<Document>",
@@ -389,6 +406,8 @@ TEST_F(KmlExportTest, StepsThatGiveNoUsableInstant) {
   settings.StepInt = 1e-9;
   host = RecordingJobHost();
   Export();
+  EXPECT_EQ(ExportOutcome::Result::kStepTooSmall, outcome.result);
+  EXPECT_EQ(kFileName, outcome.fileName);
   EXPECT_EQ((std::vector<std::string>{
                 "Шаг интерполяции слишком мал: файл 22_06_14_35_20.kml не записан"}),
             host.StatusLines());
@@ -398,6 +417,7 @@ TEST_F(KmlExportTest, StepsThatGiveNoUsableInstant) {
 TEST_F(KmlExportTest, APassThatCannotBeFittedWritesNothing) {
   track.Point(3).Lon = 1.7e308;  // the sums of the fit overflow
   Export();
+  EXPECT_EQ(ExportOutcome::Result::kNotFitted, outcome.result);
   EXPECT_EQ((std::vector<std::string>{
                 "Прохождение не удаётся аппроксимировать: файл 22_06_14_35_20.kml не записан"}),
             host.StatusLines());

@@ -71,28 +71,31 @@ std::string PassLine(const TrackPoint& point, double angleDegrees) {
          std::string(MonthAbbreviation(point.Month)) + "  UT " +
          FormatNumber(static_cast<int>(point.Hour), "00") + ":" +
          FormatNumber(static_cast<int>(point.Minute), "00") + ":" +
-         FormatNumber(point.Second, "00.000") +
-         "  r=" + FormatNumber(DegreesToKm(angleDegrees), "0.00");
+         FormatNumber(point.Second, "00.000") + "  r=" + PassDistanceText(angleDegrees);
 }
 
-void FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
-                PassTable& passes, JobHost& host) {
+std::string PassDistanceText(double angleDegrees) {
+  return FormatNumber(DegreesToKm(angleDegrees), "0.00");
+}
+
+SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
+                         PassTable& passes, JobHost& host) {
   if (!FileExists(folder.File(kTrackFileName))) {
     host.ShowStatus("Файл не сконвертирован", true);
-    return;
+    return SearchOutcome::kNotConverted;
   }
   switch (LoadTrack(folder, track, host)) {
     case LoadOutcome::kLoaded:
       break;
     case LoadOutcome::kMissing:
       // Gone since the test above: the table is as it was, and so are the passes found in it.
-      return;
+      return SearchOutcome::kTrackGone;
     case LoadOutcome::kFailed:
       // The table now holds a part of the file: no pass of the last search may be exported
       // against it.
       passes.Clear();
       host.ShowPassLines({});
-      return;
+      return SearchOutcome::kTrackFailed;
   }
   host.ShowStatus("Количество записей=" + NumberText(track.TrackCount()), true);
 
@@ -115,6 +118,7 @@ void FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& 
 
   host.ShowStatus("Количество прохождений=" + NumberText(passes.PassCount()), false);
   if (passes.PassCount() > 0) host.ShowStatus("Выберите прохождение", false);
+  return SearchOutcome::kSearched;
 }
 
 }  // namespace velmora

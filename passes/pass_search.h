@@ -49,12 +49,24 @@ std::vector<PassCandidate> FindCandidates(const TrackTable& track, double statio
 std::vector<std::size_t> SelectPasses(const std::vector<PassCandidate>& candidates,
                                       double maxAngle);
 
+// The distance of a closest point at this angle (degrees) as the pass list shows it, in km with
+// two decimals.
+std::string PassDistanceText(double angleDegrees);
+
 // The pass list line of a closest point: day, month, UT time and distance in km.
 std::string PassLine(const TrackPoint& point, double angleDegrees);
 
+// What a search did.
+enum class SearchOutcome {
+  kSearched,      // the passes (perhaps none) are in the pass table and the list
+  kNotConverted,  // there is no conv.dat: the table and the list are as they were
+  kTrackGone,     // conv.dat went away before it could be read: the same
+  kTrackFailed,   // conv.dat could not be read whole: the table and the list emptied
+};
+
 // Loads conv.dat from the program folder into `track`, finds the passes into `passes` and shows
 // them through the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
-void FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
-                PassTable& passes, JobHost& host);
+SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
+                         PassTable& passes, JobHost& host);
 
 }  // namespace velmora

@@ -59,11 +59,12 @@ struct Search {
   TrackTable track;
   PassTable passes;
   RecordingJobHost host;
+  SearchOutcome outcome = SearchOutcome::kNotConverted;
 
   void Write(const std::vector<FixturePoint>& points) const {
     folder.Write("conv.dat", TrackText(points));
   }
-  void Run() { FindPasses(folder.Path(), settings, track, passes, host); }
+  void Run() { outcome = FindPasses(folder.Path(), settings, track, passes, host); }
   std::vector<std::int32_t> PassIndices() const {
     std::vector<std::int32_t> indices;
     for (std::int32_t k = 1; k <= passes.PassCount(); ++k) indices.push_back(passes.Entry(k));
@@ -147,6 +148,7 @@ TEST(FindPassesTest, StatusAndListOfASearch) {
   Search search;
   search.Write(EvenTrack({56, 54, 52, 50.5, 50.2, 50.4, 51, 53.5, 55}));
   search.Run();
+  EXPECT_EQ(SearchOutcome::kSearched, search.outcome);
   EXPECT_EQ((std::vector<std::string>{"Количество записей= 9", "Количество прохождений= 1",
                                       "Выберите прохождение"}),
             search.host.StatusLines());
@@ -159,6 +161,7 @@ TEST(FindPassesTest, TrackWithoutPassesHasNoPrompt) {
   Search search;
   search.Write(EvenTrack({70, 71, 72}));
   search.Run();
+  EXPECT_EQ(SearchOutcome::kSearched, search.outcome);
   EXPECT_EQ((std::vector<std::string>{"Количество записей= 3", "Количество прохождений= 0"}),
             search.host.StatusLines());
   EXPECT_TRUE(search.host.passLines.empty());
@@ -182,6 +185,7 @@ TEST(FindPassesTest, MissingTrackFileChangesNothing) {
   search.track.Append(TrackPoint{});
   search.passes.Append(1);
   search.Run();
+  EXPECT_EQ(SearchOutcome::kNotConverted, search.outcome);
   EXPECT_EQ("Файл не сконвертирован", search.host.statusText);
   ASSERT_EQ(1u, search.host.messages.size());
   EXPECT_TRUE(search.host.messages[0].replace);
@@ -199,6 +203,7 @@ TEST(FindPassesTest, TrackFileThatDoesNotLoadDropsTheOldPasses) {
   ASSERT_EQ(1, search.passes.PassCount());
   search.folder.Write("conv.dat", TrackText(EvenTrack({52, 51})) + "15 6 2012 x y\r\n");
   search.Run();
+  EXPECT_EQ(SearchOutcome::kTrackFailed, search.outcome);
   EXPECT_EQ(0, search.passes.PassCount());
   EXPECT_EQ(2, search.host.passListRefills);
   EXPECT_TRUE(search.host.passLines.empty());

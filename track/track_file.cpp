@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
@@ -66,6 +68,46 @@ class ReadBuffer {
   char* bytes_;
 };
 
+// The host of a load as the reader sees it: before each of its event runs, the share of the file
+// read so far goes to the job's host, judged from the points read and the length of the file's
+// first line (the import writes the lines alike).
+class LoadProgressHost : public JobHost {
+ public:
+  LoadProgressHost(JobHost& host, const TrackTable& table, std::uint64_t size)
+      : host_(host), table_(table), size_(size) {}
+
+  void JudgeLinesBy(const char* data, std::size_t bytes) {
+    const void* lineEnd = std::memchr(data, '\n', bytes);
+    lineBytes_ = lineEnd == nullptr
+                     ? static_cast<double>(bytes)
+                     : static_cast<double>(static_cast<const char*>(lineEnd) - data + 1);
+  }
+
+  void ShowStatus(std::string_view message, bool replace) override {
+    host_.ShowStatus(message, replace);
+  }
+  void ProcessPendingEvents() override {
+    const double read = static_cast<double>(table_.TrackCount()) * lineBytes_;
+    host_.ShowProgress(JobStage::kLoadingTrack,
+                       std::min(kMostBeforeEnd, read / static_cast<double>(size_)));
+    host_.ProcessPendingEvents();
+  }
+  void ShowProgress(JobStage stage, double fraction) override {
+    host_.ShowProgress(stage, fraction);
+  }
+  void ShowMaxDistanceText(std::string_view text) override { host_.ShowMaxDistanceText(text); }
+  void ShowPassLines(const std::vector<std::string>& lines) override { host_.ShowPassLines(lines); }
+
+ private:
+  // The share never shows as complete before the load ends.
+  static constexpr double kMostBeforeEnd = 0.99;
+
+  JobHost& host_;
+  const TrackTable& table_;
+  std::uint64_t size_;
+  double lineBytes_ = 0;
+};
+
 struct DescriptorCloser {
   int descriptor;
   ~DescriptorCloser() { ::close(descriptor); }
@@ -100,7 +142,8 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
   if (::fstat(descriptor, &opened) != 0) return unreadable(SystemErrorText(errno));
   ReserveFor(size, table);
 
-  ConvDatReader reader(table, host);
+  LoadProgressHost progress(host, table, size);
+  ConvDatReader reader(table, progress);
   const ReadBuffer buffer;
   std::size_t carried = 0;
   std::uint64_t left = size;  // never more than the size is read
@@ -109,10 +152,12 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     const std::int64_t got = ReadFully(descriptor, buffer.Chunk(), wanted);
     if (got < 0) return unreadable(SystemErrorText(errno));
     if (static_cast<std::size_t>(got) < wanted) return unreadable(kFileChangedWhileRead);
+    const bool firstChunk = left == size;
     left -= static_cast<std::uint64_t>(got);
     const bool atEnd = left == 0;
     char* const data = buffer.Chunk() - carried;
     const std::size_t bytes = carried + static_cast<std::size_t>(got);
+    if (firstChunk) progress.JudgeLinesBy(data, bytes);
     std::size_t carry = 0;
     if (!reader.Read(data, bytes, atEnd, carry)) return fail(reader.Error());
     if (atEnd) break;

@@ -270,7 +270,9 @@ TEST_F(LoadTrackTest, EmptyFileGivesNoPoints) {
   EXPECT_EQ(0, table_.TrackCount());
 }
 
-TEST_F(LoadTrackTest, EventsRunAfterEvery500thPoint) {
+// Each event run is told the share read just before it: the points read of those the file holds,
+// never the whole before the end.
+TEST_F(LoadTrackTest, EventsRunAfterEvery500thPointWithTheShareRead) {
   struct Case {
     int lines;
     int eventRuns;
@@ -284,6 +286,13 @@ TEST_F(LoadTrackTest, EventsRunAfterEvery500thPoint) {
     ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(folder_.Path(), table, host)) << c.lines;
     EXPECT_EQ(c.lines, table.TrackCount());
     EXPECT_EQ(c.eventRuns, host.eventRuns) << c.lines;
+    ASSERT_EQ(static_cast<std::size_t>(c.eventRuns), host.progress.size()) << c.lines;
+    for (std::size_t i = 0; i < host.progress.size(); ++i) {
+      EXPECT_EQ(JobStage::kLoadingTrack, host.progress[i].stage);
+      EXPECT_DOUBLE_EQ(std::min(0.99, 500.0 * static_cast<double>(i + 1) / c.lines),
+                       host.progress[i].fraction)
+          << c.lines;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/file_reading.h"
 #include "common/number_text.h"
@@ -51,6 +52,8 @@ class StreamedTrackFile {
   // set, when it could not be written.
   bool Finish(JobHost& host, std::string& error) {
     for (std::size_t line = kEventInterval; line <= written_; line += kEventInterval) {
+      host.ShowProgress(JobStage::kWritingTrack,
+                        static_cast<double>(line) / static_cast<double>(written_ + 1));
       host.ProcessPendingEvents();
     }
     if (!failed_ && !writer_.Commit()) failed_ = true;
@@ -92,9 +95,11 @@ ScanResult ScanRecords(std::string_view text, StreamedTrackFile& file, JobHost& 
       break;
     }
     if (result.records % kEventInterval == 0) {
-      const double percent =
-          static_cast<double>(scanner.Position()) / static_cast<double>(scanner.Length()) * 100.0;
+      const double share =
+          static_cast<double>(scanner.Position()) / static_cast<double>(scanner.Length());
+      const double percent = share * 100.0;
       host.ShowStatus("Чтение файла: " + FormatNumber(percent, "0.0") + "%", true);
+      host.ShowProgress(JobStage::kReadingSource, share);
       host.ProcessPendingEvents();
     }
     // The step check needs the values of the first two records.
@@ -110,41 +115,52 @@ ScanResult ScanRecords(std::string_view text, StreamedTrackFile& file, JobHost& 
   return result;
 }
 
-std::string EarlyStopMessage(const ScanResult& scan) {
-  const std::string where =
-      "Чтение прервано на записи" + NumberText(static_cast<int>(scan.stoppedAt)) + ": ";
-  if (scan.stop.fault == RecordFault::kNoDecimalPoint) {
-    return where + "нет десятичной точки в поле «" + scan.stop.field + "»";
-  }
-  return where + "значение не помещается в поле «" + scan.stop.field + "»";
-}
-
 }  // namespace
 
-void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folder, JobHost& host) {
+std::string CutShortMessage(const ConvertOutcome& outcome) {
+  const std::string where =
+      "Чтение прервано на записи" + NumberText(static_cast<int>(outcome.stoppedAtRecord)) + ": ";
+  if (outcome.stop.fault == RecordFault::kNoDecimalPoint) {
+    return where + "нет десятичной точки в поле «" + outcome.stop.field + "»";
+  }
+  return where + "значение не помещается в поле «" + outcome.stop.field + "»";
+}
+
+ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folder,
+                                 JobHost& host) {
+  using Result = ConvertOutcome::Result;
+  ConvertOutcome outcome;
+  const auto ended = [&outcome](Result result, std::string reason = {}) {
+    outcome.result = result;
+    outcome.reason = std::move(reason);
+    return outcome;
+  };
   host.ShowStatus("Чтение файла " + sourcePath, true);
   host.ProcessPendingEvents();
 
-  const auto unreadable = [&](const std::string& reason) {
+  const auto unreadable = [&](Result result, const std::string& reason) {
     host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + reason, true);
+    return ended(result, reason);
   };
   FileText source;
   std::string readError;
-  if (!source.Open(sourcePath, '\r', readError)) return unreadable(readError);
+  if (!source.Open(sourcePath, '\r', readError)) {
+    return unreadable(Result::kSourceUnreadable, readError);
+  }
 
   StreamedTrackFile file(folder);
   const ScanResult scan = ScanRecords(source.Text(), file, host);
   // The text in memory is whole, but a file that another program changed meanwhile is no longer
   // the one the user sees: nothing is written from it.
-  if (source.Changed()) return unreadable(kFileChangedWhileRead);
+  if (source.Changed()) return unreadable(Result::kSourceChanged, kFileChangedWhileRead);
   source.Release();  // the text is no longer needed while the file is finished
   if (scan.stepTooLarge) {
     host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
-    return;
+    return ended(Result::kStepTooLarge);
   }
   if (scan.records == 0) {
     host.ShowStatus("Проблемы с файлом", true);
-    return;
+    return ended(Result::kNoRecords);
   }
 
   host.ShowStatus("Запись файла в нормальный вид", true);
@@ -152,12 +168,19 @@ void ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folde
   std::string writeError;
   if (!file.Finish(host, writeError)) {
     host.ShowStatus("Не удалось записать файл conv.dat: " + writeError, false);
-    return;
+    return ended(Result::kNotWritten, writeError);
+  }
+  outcome.result = Result::kWritten;
+  outcome.records = scan.records;
+  if (scan.stop.fault != RecordFault::kNone) {
+    outcome.stoppedAtRecord = scan.stoppedAt;
+    outcome.stop = scan.stop;
   }
   host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(scan.records)), false);
   host.ShowStatus("Файл conv.dat записан", false);
   // A track cut short must not pass for a whole one.
-  if (scan.stop.fault != RecordFault::kNone) host.ShowStatus(EarlyStopMessage(scan), false);
+  if (outcome.CutShort()) host.ShowStatus(CutShortMessage(outcome), false);
+  return outcome;
 }
 
 }  // namespace velmora

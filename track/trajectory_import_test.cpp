@@ -234,6 +234,20 @@ TEST_F(TrajectoryImportTest, ThousandRecordsShowProgressTwice) {
   // After the first message, after each progress message, after the writing message, and after
   // lines 500 and 1000.
   EXPECT_EQ((std::vector<std::size_t>{1, 2, 3, 4, 4, 4}), host_.eventRunsAtMessage);
+  // Each long loop's event run is told its share just before: of the source scanned, then of
+  // the lines written (never the whole before the end).
+  const struct {
+    JobStage stage;
+    double fraction;
+  } progress[] = {{JobStage::kReadingSource, 28597.0 / 57100},
+                  {JobStage::kReadingSource, 57097.0 / 57100},
+                  {JobStage::kWritingTrack, 500.0 / 1001},
+                  {JobStage::kWritingTrack, 1000.0 / 1001}};
+  ASSERT_EQ(std::size(progress), host_.progress.size());
+  for (std::size_t i = 0; i < host_.progress.size(); ++i) {
+    EXPECT_EQ(progress[i].stage, host_.progress[i].stage) << i;
+    EXPECT_DOUBLE_EQ(progress[i].fraction, host_.progress[i].fraction) << i;
+  }
   const std::vector<std::string> lines = ConvLines();
   ASSERT_EQ(1000u, lines.size());
   EXPECT_EQ((std::vector<std::string>{"15", "6", "2012", "2", "46", "30.000", "-160.0100",
@@ -280,11 +294,16 @@ TEST_F(TrajectoryImportTest, ScanStoppedEarlyWritesTheRecordsSoFarAndSaysSo) {
     source += good2;
     source += c.rest;
     folder.Write("track.txt", source);
-    ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
+    const ConvertOutcome outcome = ConvertTrajectory(folder.File("track.txt"), folder.Path(), host);
     const std::vector<std::string> lines = SplitLines(folder.Read("conv.dat"));
     std::vector<std::string> status = WrittenLines(lines.size());
     status.push_back(c.stopLine);
     EXPECT_EQ(status, host.StatusLines()) << c.rest;
+    EXPECT_EQ(ConvertOutcome::Result::kWritten, outcome.result) << c.rest;
+    EXPECT_TRUE(outcome.CutShort()) << c.rest;
+    EXPECT_EQ(3u, outcome.stoppedAtRecord) << c.rest;
+    EXPECT_EQ(lines.size(), outcome.records) << c.rest;
+    EXPECT_EQ(c.stopLine, CutShortMessage(outcome)) << c.rest;
     ASSERT_FALSE(lines.empty()) << c.rest;
     EXPECT_EQ(c.lastWritten, Fields(lines.back())) << c.rest;
   }
@@ -298,14 +317,17 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     bool sourceIsFolder = false;
     long long writeFaultAt = -1;  // conv.dat fails to be written at this byte
     std::vector<std::string> status;
+    ConvertOutcome::Result result = ConvertOutcome::Result::kNoRecords;
   };
+  using Result = ConvertOutcome::Result;
   const std::string text = TrackSource(3);
   const Case cases[] = {
       {"step",
        TrackSource(3, 60),
        false,
        -1,
-       {"Файл траектории не с 10-сек. шагом. Поменяйте файл."}},
+       {"Файл траектории не с 10-сек. шагом. Поменяйте файл."},
+       Result::kStepTooLarge},
       {"empty", "", false, -1, {"Проблемы с файлом"}},
       {"header only", Header(), false, -1, {"Проблемы с файлом"}},
       {"no time stamp", Header() + "no records here\n", false, -1, {"Проблемы с файлом"}},
@@ -316,22 +338,25 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
        false,
        -1,
        {"Проблемы с файлом"}},
-      {"folder", "", true, -1, {}},  // the message names the path
+      {"folder", "", true, -1, {}, Result::kSourceUnreadable},  // the message names the path
       {"disk full at start",
        text,
        false,
        0,
-       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"},
+       Result::kNotWritten},
       {"disk full inside",
        text,
        false,
        150,
-       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"},
+       Result::kNotWritten},
       {"disk full at commit",
        text,
        false,
        1 << 20,
-       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"}},
+       {"Запись файла в нормальный вид", "Не удалось записать файл conv.dat: нет места на диске"},
+       Result::kNotWritten},
   };
   for (const Case& c : cases) {
     RecordingJobHost host;
@@ -347,8 +372,11 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     }
     // Without a fault the disk is full only beyond any file of these tests.
     FullDiskFileLayer disk(c.writeFaultAt >= 0 ? "conv.dat" : "no such file", c.writeFaultAt);
-    ConvertTrajectory(path, ProgramFolder(folder.Path(), disk), host);
+    const ConvertOutcome outcome =
+        ConvertTrajectory(path, ProgramFolder(folder.Path(), disk), host);
     EXPECT_EQ(status, host.StatusLines()) << c.name;
+    EXPECT_EQ(c.result, outcome.result) << c.name;
+    EXPECT_FALSE(outcome.CutShort()) << c.name;
     EXPECT_EQ(previous, folder.Read("conv.dat")) << c.name;
     EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << c.name;
   }
@@ -356,10 +384,12 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
 
 TEST_F(TrajectoryImportTest, MissingSourceIsReported) {
   const std::string path = folder_.File("gone.txt");
-  ConvertTrajectory(path, folder_.Path(), host_);
+  const ConvertOutcome outcome = ConvertTrajectory(path, folder_.Path(), host_);
   EXPECT_EQ(
       std::vector<std::string>{"Не удалось прочитать файл " + path + ": файл или папка не найдены"},
       host_.StatusLines());
+  EXPECT_EQ(ConvertOutcome::Result::kSourceUnreadable, outcome.result);
+  EXPECT_EQ("файл или папка не найдены", outcome.reason);
   EXPECT_FALSE(folder_.Exists("conv.dat"));
 }
 

@@ -1,5 +1,6 @@
 // A job host for tests: keeps the status text exactly as the window would, and records every
-// message, every event-processing point and what the job put into the window's boxes.
+// message, every event-processing point, the progress told and what the job put into the window's
+// boxes.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ class RecordingJobHost : public JobHost {
     std::string text;
     bool replace;
   };
+  struct Progress {
+    JobStage stage;
+    double fraction;
+  };
 
   void ShowStatus(std::string_view message, bool replace) override {
     messages.push_back({std::string(message), replace});
@@ -32,6 +37,9 @@ class RecordingJobHost : public JobHost {
     // The message count at each event run shows where in the job the events ran.
     eventRunsAtMessage.push_back(messages.size());
   }
+  void ShowProgress(JobStage stage, double fraction) override {
+    progress.push_back({stage, fraction});
+  }
   void ShowMaxDistanceText(std::string_view text) override { maxDistanceText = std::string(text); }
   void ShowPassLines(const std::vector<std::string>& lines) override {
     passLines = lines;
@@ -45,6 +53,7 @@ class RecordingJobHost : public JobHost {
   std::vector<Message> messages;
   int eventRuns = 0;
   std::vector<std::size_t> eventRunsAtMessage;
+  std::vector<Progress> progress;
   std::string maxDistanceText;
   std::vector<std::string> passLines;
   int passListRefills = 0;
