@@ -31,11 +31,9 @@ double CrossingMjd(const TrackPoint& inside, const TrackPoint& outside,
 // the next point outward (0 or TrackCount + 1 where there is none).
 RangeEnd EndOfRange(const TrackTable& track, std::int32_t edge, std::int32_t beyond,
                     const AngleFromPoint& fromStation, double maxAngle) {
-  const TrackPoint& last = track.Point(edge);
-  if (beyond < 1 || beyond > track.TrackCount() || !TrackNeighbours(last, track.Point(beyond))) {
-    return {TrackPointMjd(last), false};
-  }
-  return {CrossingMjd(last, track.Point(beyond), fromStation, maxAngle), true};
+  const bool onTrack = beyond >= 1 && beyond <= track.TrackCount();
+  return EndOfRange(track.Point(edge), onTrack ? &track.Point(beyond) : nullptr, fromStation,
+                    maxAngle);
 }
 
 }  // namespace
@@ -51,26 +49,47 @@ PassDirection DirectionOfPass(const TrackTable& track, std::int32_t trackIndex) 
   const double here = track.Point(trackIndex).Lat;
   const double before = trackIndex > 1 ? track.Point(trackIndex - 1).Lat : here;
   const double after = trackIndex < track.TrackCount() ? track.Point(trackIndex + 1).Lat : here;
-  const bool growing = after != before ? after > before : after > here;
+  return DirectionOfPass(before, here, after);
+}
+
+PassDirection DirectionOfPass(double latBefore, double latHere, double latAfter) {
+  const bool growing = latAfter != latBefore ? latAfter > latBefore : latAfter > latHere;
   return growing ? PassDirection::kAscending : PassDirection::kDescending;
+}
+
+RangeEnd EndOfRange(const TrackPoint& edge, const TrackPoint* beyond,
+                    const AngleFromPoint& fromStation, double maxAngle) {
+  if (beyond == nullptr || !TrackNeighbours(edge, *beyond)) return {TrackPointMjd(edge), false};
+  return {CrossingMjd(edge, *beyond, fromStation, maxAngle), true};
+}
+
+TimeInRange TimeBetween(const RangeEnd& start, const RangeEnd& end) {
+  TimeInRange range;
+  range.start = start;
+  range.end = end;
+  range.seconds = (range.end.mjd - range.start.mjd) * kSecondsPerDay;
+  return range;
 }
 
 TimeInRange FindTimeInRange(const TrackTable& track, std::int32_t trackIndex,
                             const AngleFromPoint& fromStation, double maxAngle) {
   const PassStretch stretch = FindPassStretch(track, trackIndex, fromStation, maxAngle);
-  TimeInRange range;
-  range.start = EndOfRange(track, stretch.first, stretch.first - 1, fromStation, maxAngle);
-  range.end = EndOfRange(track, stretch.last, stretch.last + 1, fromStation, maxAngle);
-  range.seconds = (range.end.mjd - range.start.mjd) * kSecondsPerDay;
-  return range;
+  return TimeBetween(EndOfRange(track, stretch.first, stretch.first - 1, fromStation, maxAngle),
+                     EndOfRange(track, stretch.last, stretch.last + 1, fromStation, maxAngle));
 }
 
 PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
                          const PassSearchConditions& conditions) {
   const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
   const double maxAngle = conditions.MaxDist / kKmPerDegree;
-  const TrackPoint& closest = track.Point(trackIndex);
+  return DescribePass(track.Point(trackIndex), trackIndex, DirectionOfPass(track, trackIndex),
+                      FindTimeInRange(track, trackIndex, fromStation, maxAngle), conditions);
+}
 
+PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
+                         PassDirection direction, const TimeInRange& range,
+                         const PassSearchConditions& conditions) {
+  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
   PassDetails details;
   details.trackIndex = trackIndex;
   details.closestMjd = TrackPointMjd(closest);
@@ -79,8 +98,8 @@ PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
   details.side = SideOfPass(closest.Lon, conditions.Longitude);
   details.signedDistanceKm =
       details.side == PassSide::kEast ? details.distanceKm : -details.distanceKm;
-  details.direction = DirectionOfPass(track, trackIndex);
-  details.range = FindTimeInRange(track, trackIndex, fromStation, maxAngle);
+  details.direction = direction;
+  details.range = range;
   details.sunElevation =
       SunElevation(details.closestMjd, conditions.Longitude, conditions.Latitude);
   if (details.sunElevation) details.sunClass = SunClassOf(*details.sunElevation);

@@ -66,6 +66,12 @@ struct PassDetails {
 PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
                          const PassSearchConditions& conditions);
 
+// The same from what the track gives around the closest point: its direction and its time in
+// range, for a search that never holds the whole track.
+PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
+                         PassDirection direction, const TimeInRange& range,
+                         const PassSearchConditions& conditions);
+
 // East when the point's longitude lies east of the station's, taken the short way round across
 // the 180th meridian; a point on the station's meridian (or exactly opposite it) counts as east.
 PassSide SideOfPass(double pointLon, double stationLon);
@@ -75,12 +81,23 @@ PassSide SideOfPass(double pointLon, double stationLon);
 // end of the track stands in for its missing neighbour. Never growing counts as descending.
 PassDirection DirectionOfPass(const TrackTable& track, std::int32_t trackIndex);
 
+// The same from the latitudes of the point before, the point itself and the point after.
+PassDirection DirectionOfPass(double latBefore, double latHere, double latAfter);
+
 // The time in range of the pass whose closest point is `trackIndex`: over the stretch of the
 // pass (FindPassStretch), each end is where the angle from the station reaches `maxAngle`
 // (degrees), by linear interpolation of the angle in time between the last point in range and
 // its neighbour beyond; at an end of the track or a gap the stretch's own end point.
 TimeInRange FindTimeInRange(const TrackTable& track, std::int32_t trackIndex,
                             const AngleFromPoint& fromStation, double maxAngle);
+
+// One end of the time in range: `edge` is the stretch's last point in range on that side,
+// `beyond` the next point outward, or nullptr where the track has none.
+RangeEnd EndOfRange(const TrackPoint& edge, const TrackPoint* beyond,
+                    const AngleFromPoint& fromStation, double maxAngle);
+
+// The time in range between the two ends.
+TimeInRange TimeBetween(const RangeEnd& start, const RangeEnd& end);
 
 // The names files for other programs use: "east"/"west", "ascending"/"descending".
 std::string_view PassSideName(PassSide side);

@@ -50,18 +50,18 @@ std::vector<PassCandidate> FindCandidates(const TrackTable& track, double statio
   return candidates;
 }
 
+bool IsPass(const PassCandidate& before, const PassCandidate& here, const PassCandidate& after,
+            double maxAngle) {
+  return here.angle < maxAngle && here.angle <= before.angle && here.angle <= after.angle &&
+         std::abs(here.time - after.time) < kTimeGapLimit &&
+         std::abs(here.time - before.time) < kTimeGapLimit;
+}
+
 std::vector<std::size_t> SelectPasses(const std::vector<PassCandidate>& candidates,
                                       double maxAngle) {
   std::vector<std::size_t> passes;
   for (std::size_t j = 1; j + 1 < candidates.size(); ++j) {
-    const PassCandidate& before = candidates[j - 1];
-    const PassCandidate& here = candidates[j];
-    const PassCandidate& after = candidates[j + 1];
-    if (here.angle < maxAngle && here.angle <= before.angle && here.angle <= after.angle &&
-        std::abs(here.time - after.time) < kTimeGapLimit &&
-        std::abs(here.time - before.time) < kTimeGapLimit) {
-      passes.push_back(j);
-    }
+    if (IsPass(candidates[j - 1], candidates[j], candidates[j + 1], maxAngle)) passes.push_back(j);
   }
   return passes;
 }

@@ -43,6 +43,11 @@ struct PassCandidate {
 std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
                                           double stationLat);
 
+// Whether `here`, between the candidates before and after it, is a pass: nearer than maxAngle
+// (degrees), no farther than either neighbour, and less than 11 seconds from both.
+bool IsPass(const PassCandidate& before, const PassCandidate& here, const PassCandidate& after,
+            double maxAngle);
+
 // The candidates (by their position in the list, from 0) that are passes: nearer than
 // maxAngle (degrees), no farther than either neighbouring candidate, and less than 11 seconds
 // from both. The first and the last candidate never are.

@@ -1,0 +1,179 @@
+// The streamed pass search gives, point for point, the passes, lines and details that the search
+// of the loaded track gives: on a converted generated track for many stations at once, and on
+// small tracks made to reach its edges (a satellite that stays in range, gaps, a track that
+// starts or ends in range, equal angles, points off the sphere).
+#include "passes/streamed_pass_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "passes/pass_details.h"
+#include "passes/station_search.h"
+#include "tests/support/recording_job_host.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/track_generator.h"
+#include "track/track_file.h"
+#include "track/trajectory_import.h"
+
+namespace velmora {
+namespace {
+
+void ExpectSameRangeEnd(const RangeEnd& expected, const RangeEnd& got) {
+  EXPECT_EQ(expected.mjd, got.mjd);
+  EXPECT_EQ(expected.crossing, got.crossing);
+}
+
+// Every station's passes as the loaded track's search and DescribePass give them, against the
+// streamed search fed with the same points. Gives the number of passes and of passes that end at
+// the edge of the track or a gap rather than by crossing the range.
+struct PassCounts {
+  std::size_t passes = 0;
+  std::size_t endsWithoutCrossing = 0;
+};
+
+PassCounts ExpectSameAsLoadedSearch(const TrackTable& track, const std::vector<Station>& stations) {
+  StreamedPassSearch search(stations);
+  // Twice, so that a restart is seen to forget the first run.
+  for (int run = 0; run < 2; ++run) {
+    search.Restart();
+    for (std::int32_t index = 1; index <= track.TrackCount(); ++index) {
+      search.Add(track.Point(index));
+    }
+    search.Finish();
+  }
+  PassCounts counts;
+  EXPECT_EQ(track.TrackCount(), search.PointCount());
+  EXPECT_EQ(stations.size(), search.StationCount());
+  for (std::size_t s = 0; s < stations.size(); ++s) {
+    SCOPED_TRACE("station " + std::to_string(s));
+    const std::vector<FoundPass> expected = FindStationPasses(track, stations[s]);
+    const std::vector<StreamedPass>& got = search.Passes(s);
+    EXPECT_EQ(expected.size(), got.size());
+    for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
+      const FoundPass& want = expected[i];
+      const StreamedPass& have = got[i];
+      EXPECT_EQ(want.number, have.found.number);
+      EXPECT_EQ(want.trackIndex, have.found.trackIndex);
+      EXPECT_EQ(want.angle, have.found.angle);
+      EXPECT_EQ(want.line, have.found.line);
+      EXPECT_EQ(want.stretch.first, have.found.stretch.first);
+      EXPECT_EQ(want.stretch.last, have.found.stretch.last);
+      const PassDetails details =
+          DescribePass(track, want.trackIndex, StationConditions(stations[s]));
+      EXPECT_EQ(details.trackIndex, have.details.trackIndex);
+      EXPECT_EQ(details.closestMjd, have.details.closestMjd);
+      EXPECT_EQ(details.angle, have.details.angle);
+      EXPECT_EQ(details.distanceKm, have.details.distanceKm);
+      EXPECT_EQ(details.side, have.details.side);
+      EXPECT_EQ(details.signedDistanceKm, have.details.signedDistanceKm);
+      EXPECT_EQ(details.direction, have.details.direction);
+      ExpectSameRangeEnd(details.range.start, have.details.range.start);
+      ExpectSameRangeEnd(details.range.end, have.details.range.end);
+      EXPECT_EQ(details.range.seconds, have.details.range.seconds);
+      EXPECT_EQ(details.sunElevation, have.details.sunElevation);
+      EXPECT_EQ(details.sunClass, have.details.sunClass);
+      EXPECT_EQ(details.aux, have.details.aux);
+      const TrackPoint& closest = track.Point(want.trackIndex);
+      EXPECT_EQ(closest.Lat, have.closest.Lat);
+      EXPECT_EQ(closest.Lon, have.closest.Lon);
+      EXPECT_EQ(closest.Second, have.closest.Second);
+      ++counts.passes;
+      if (!details.range.start.crossing || !details.range.end.crossing) ++counts.endsWithoutCrossing;
+    }
+  }
+  return counts;
+}
+
+// Many stations on a converted three-day track: near its points, at the poles, across the 180th
+// meridian, at every maximum distance the search knows (0 meaning 10 km, up to its reach).
+TEST(StreamedPassSearchTest, ManyStationsOnAConvertedTrack) {
+  TempFolder folder("streamed-search");
+  trackgen::TrackPlan plan;
+  plan.days = 3;
+  std::uint64_t bytes = 0;
+  std::string error;
+  ASSERT_TRUE(trackgen::WriteTrackFile(plan, folder.File("track.txt"), bytes, error)) << error;
+  RecordingJobHost host;
+  const ProgramFolder programFolder(folder.Path());
+  ConvertTrajectory(folder.File("track.txt"), programFolder, host);
+  TrackTable track;
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadTrack(programFolder, track, host));
+
+  std::vector<Station> stations;
+  const double distances[] = {0, 25, 120, 250, 334};
+  int made = 0;
+  for (std::int32_t index = 700; index < track.TrackCount(); index += 997) {
+    const TrackPoint& point = track.Point(index);
+    const double distance = distances[made % 5];
+    stations.push_back({"near " + std::to_string(index), point.Lat + 0.3 * (made % 3 - 1),
+                        point.Lon - 0.4 * (made % 2), distance});
+    ++made;
+  }
+  stations.push_back({"north pole", 90, 0, 334});
+  stations.push_back({"south", -89.5, 120, 300});
+  stations.push_back({"date line", track.Point(5000).Lat, 180, 200});
+  stations.push_back({"date line west", track.Point(9000).Lat, -179.99, 200});
+  stations.push_back({"equator", 0, 10, 150});
+  stations.push_back({"twice", stations[0].latitude, stations[0].longitude, 90});
+  EXPECT_GT(ExpectSameAsLoadedSearch(track, stations).passes, 30U);
+}
+
+TrackPoint PointAt(int seconds, double lat, double lon) {
+  TrackPoint point;
+  point.Day = 1;
+  point.Month = 3;
+  point.Year = 2027;
+  point.Hour = static_cast<std::int16_t>(seconds / 3600);
+  point.Minute = static_cast<std::int16_t>(seconds / 60 % 60);
+  point.Second = static_cast<float>(seconds % 60);
+  point.Lat = lat;
+  point.Lon = lon;
+  point.Aux = 35786.0 + seconds % 7;
+  return point;
+}
+
+// Tracks made to reach the edges: a satellite that wobbles around the station and never leaves
+// its range, a track with gaps of 11 seconds and more, one that starts and ends in range, two
+// neighbouring points at the same angle, and points off the sphere.
+TEST(StreamedPassSearchTest, EdgesOfTheStretchAndOfTheTrack) {
+  const Station station{"site", 10, 20, 200};
+  TrackTable staying;
+  for (int k = 0; k < 3000; ++k) {
+    staying.Append(PointAt(10 * k, 10 + 0.8 * std::sin(k / 40.0), 20 + 0.3 * std::cos(k / 25.0)));
+  }
+  TrackTable gaps;
+  for (int k = 0; k < 900; ++k) {
+    const int seconds = 10 * k + (k > 300 ? 11 : 0) + (k > 600 ? 30 : 0);
+    gaps.Append(PointAt(seconds, 10 + 3.5 * std::sin(k / 30.0), 20.5 + 0.01 * k));
+  }
+  TrackTable startsAndEndsInRange;
+  for (int k = -40; k <= 40; ++k) {
+    startsAndEndsInRange.Append(PointAt(10 * (k + 40), 10 + 0.05 * k * k / 40.0 - 0.5, 20.2));
+  }
+  TrackTable equalAngles;
+  for (const double lat : {14.0, 12.0, 10.5, 10.5, 12.0, 14.0, 13.0, 10.1, 13.0, 14.0}) {
+    equalAngles.Append(PointAt(10 * equalAngles.TrackCount(), lat, 20));
+  }
+  TrackTable offSphere = gaps;
+  offSphere.Point(40).Lat = 95;
+  offSphere.Point(41).Lat = std::nan("");
+  offSphere.Point(90).Lon = 380.2;
+  PassCounts total;
+  for (const TrackTable* track : {&staying, &gaps, &startsAndEndsInRange, &equalAngles,
+                                  &offSphere}) {
+    const PassCounts counts = ExpectSameAsLoadedSearch(*track, {station, {"near", 11.5, 20.5, 0}, {"wide", 9, 21, 334},
+                                      {"off the sphere", 95, 20, 300},
+                                      {"beyond the reach", 10, 20, 500}});
+    EXPECT_GT(counts.passes, 0U);
+    total.passes += counts.passes;
+    total.endsWithoutCrossing += counts.endsWithoutCrossing;
+  }
+  EXPECT_GT(total.endsWithoutCrossing, 3U);
+}
+
+}  // namespace
+}  // namespace velmora
