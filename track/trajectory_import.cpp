@@ -9,6 +9,7 @@
 
 #include "common/file_reading.h"
 #include "common/number_text.h"
+#include "track/conv_dat_elements.h"
 #include "track/conv_dat_writer.h"
 #include "track/source_records.h"
 #include "track/track_point.h"
@@ -178,6 +179,12 @@ ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFol
   }
   host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(scan.records)), false);
   host.ShowStatus("Файл conv.dat записан", false);
+  // The elements of an earlier conversion no longer tell of this track.
+  std::string removeError;
+  if (!RemoveConvDatElements(folder, removeError)) {
+    host.ShowStatus(
+        std::string("Не удалось удалить файл ") + kElementsFileName + ": " + removeError, false);
+  }
   // A track cut short must not pass for a whole one.
   if (outcome.CutShort()) host.ShowStatus(CutShortMessage(outcome), false);
   return outcome;

@@ -71,6 +71,7 @@ class TrajectoryImportTest : public testing::Test {
 };
 
 TEST_F(TrajectoryImportTest, TenSecondTrackIsWrittenInColumns) {
+  folder_.Write("conv.dat.elements", "the elements of an earlier track\n");
   Convert(Header() +
           "30 Jun 2012 23:59:50.000    59.9876   -170.1234     99.500\n"
           "30 Jun 2012 23:59:59.990    59.9880   -170.1300     99.750\n"
@@ -86,6 +87,7 @@ TEST_F(TrajectoryImportTest, TenSecondTrackIsWrittenInColumns) {
       folder_.Read("conv.dat"));
   EXPECT_EQ(WrittenLines(3), host_.StatusLines());
   EXPECT_FALSE(TemporaryFileLeft(folder_.File("conv.dat")));
+  EXPECT_FALSE(folder_.Exists("conv.dat.elements"));
 }
 
 TEST_F(TrajectoryImportTest, RecordFieldsAreCutAtTheirOffsets) {
@@ -362,6 +364,7 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     RecordingJobHost host;
     TempFolder folder;
     folder.Write("conv.dat", previous);
+    folder.Write("conv.dat.elements", previous);
     const std::string path = folder.File("track.txt");
     std::vector<std::string> status = c.status;
     if (c.sourceIsFolder) {
@@ -378,6 +381,7 @@ TEST_F(TrajectoryImportTest, EveryRefusalOrFailureKeepsThePreviousFile) {
     EXPECT_EQ(c.result, outcome.result) << c.name;
     EXPECT_FALSE(outcome.CutShort()) << c.name;
     EXPECT_EQ(previous, folder.Read("conv.dat")) << c.name;
+    EXPECT_EQ(previous, folder.Read("conv.dat.elements")) << c.name;
     EXPECT_FALSE(TemporaryFileLeft(folder.File("conv.dat"))) << c.name;
   }
 }
