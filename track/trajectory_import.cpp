@@ -9,6 +9,7 @@
 
 #include "common/file_reading.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "track/conv_dat_elements.h"
 #include "track/conv_dat_writer.h"
 #include "track/source_records.h"
@@ -182,8 +183,9 @@ ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFol
   // The elements of an earlier conversion no longer tell of this track.
   std::string removeError;
   if (!RemoveConvDatElements(folder, removeError)) {
-    host.ShowStatus(
-        std::string("Не удалось удалить файл ") + kElementsFileName + ": " + removeError, false);
+    host.ShowStatus(FillIn(Tr("Не удалось удалить файл {file}: {reason}"),
+                           {{"file", kElementsFileName}, {"reason", removeError}}),
+                    false);
   }
   // A track cut short must not pass for a whole one.
   if (outcome.CutShort()) host.ShowStatus(CutShortMessage(outcome), false);
