@@ -132,8 +132,9 @@ bool Form1::TakeProgramFolder() {
   }
   const FolderLock::Outcome outcome = folderLock_.Take(state_.ProgramFolder);
   if (outcome == FolderLock::Outcome::kInUse) {
-    ShowStatus("В папке " + DisplayedPath(state_.ProgramFolder) +
-                   " уже работает другое окно программы: в этом окне команды недоступны",
+    ShowStatus(FillIn(Tr("В папке {folder} уже работает другое окно программы: в этом окне "
+                         "команды недоступны"),
+                      {{"folder", DisplayedPath(state_.ProgramFolder)}}),
                true);
     return false;
   }
@@ -145,13 +146,16 @@ bool Form1::TakeProgramFolder() {
 std::string Form1::MissingFolderText() const {
   switch (folderChoice_.outcome) {
     case WindowFolder::Outcome::kNoHome:
-      return "Не удалось найти папку программы: домашняя папка (HOME) не задана полным путём; "
-             "файлы не читаются и не записываются";
+      return Tr(
+          "Не удалось найти папку программы: домашняя папка (HOME) не задана полным "
+          "путём; файлы не читаются и не записываются");
     case WindowFolder::Outcome::kHomeFolderFailed:
-      return "Не удалось создать папку программы " + DisplayedPath(folderChoice_.path) + ": " +
-             folderChoice_.error + "; файлы не читаются и не записываются";
+      return FillIn(
+          Tr("Не удалось создать папку программы {folder}: {reason}; файлы не "
+             "читаются и не записываются"),
+          {{"folder", DisplayedPath(folderChoice_.path)}, {"reason", folderChoice_.error}});
     default:
-      return "Не удалось найти папку программы: файлы не читаются и не записываются";
+      return Tr("Не удалось найти папку программы: файлы не читаются и не записываются");
   }
 }
 
@@ -169,7 +173,9 @@ void Form1::Load() {
 
   if (writesAllowed_ && !state_.Log.Open(state_.ProgramFolder + kLogFileName)) {
     // The program still works without its log; only the export's log lines are lost.
-    ShowStatus("Не удалось создать файл log.dat: " + state_.Log.Error(), true);
+    ShowStatus(
+        FillIn(Tr("Не удалось создать файл log.dat: {reason}"), {{"reason", state_.Log.Error()}}),
+        true);
   }
 
   LoadSettings();
@@ -230,7 +236,9 @@ void Form1::ReadSettings() {
 
 void Form1::LoadSettings() {
   if (settingsRead_ == SettingsRead::kFailed) {
-    ShowStatus("Не удалось прочитать файл tervane.ini: " + settingsError_, statusText_ == " ");
+    ShowStatus(
+        FillIn(Tr("Не удалось прочитать файл tervane.ini: {reason}"), {{"reason", settingsError_}}),
+        statusText_ == " ");
   }
   const struct {
     QLineEdit* box;
@@ -395,9 +403,9 @@ void Form1::RunJob(const std::function<void()>& job) {
     try {
       job();
     } catch (const std::bad_alloc&) {
-      ShowStatus("Не хватает памяти, работа прервана", false);
+      ShowStatus(Tr("Не хватает памяти, работа прервана"), false);
     } catch (const std::exception& error) {
-      ShowStatus(std::string("Работа прервана: ") + error.what(), false);
+      ShowStatus(FillIn(Tr("Работа прервана: {reason}"), {{"reason", error.what()}}), false);
     }
   }
   if (closeRequested_) close();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/translation.h"
 #include "export/pass_sketch_svg.h"
 #include "passes/pass_details_text.h"
 
@@ -64,10 +65,12 @@ QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio) {
 QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::int32_t trackIndex,
                         const PassSearchConditions& conditions, double pixelRatio) {
   const PassDetails details = DescribePass(track, trackIndex, conditions);
+  const std::string title =
+      FillIn(Tr("Прохождение {number}"), {{"number", std::to_string(passNumber)}});
   QString html = QStringLiteral(
                      "<table cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"
-                     "<p><b>Прохождение ") +
-                 QString::number(passNumber) +
+                     "<p><b>") +
+                 FromUtf8(title).toHtmlEscaped() +
                  QStringLiteral("</b></p><table cellspacing=\"0\" cellpadding=\"1\">") +
                  DetailRows(details) + QStringLiteral("</table></td>");
   const QImage sketch =

@@ -35,7 +35,7 @@ std::string StationKey(const Station& station) {
 // The sun's part of the day at the station tells at a glance whether the pass suits the night.
 std::string Summary(const PassRow& row) {
   std::string pass = "прохождение спутника, r=" + DistanceText(*row.pass) + " км";
-  if (row.details.sunElevation) pass += ", " + std::string(SunClassRussian(row.details.sunClass));
+  if (row.details.sunElevation) pass += ", " + std::string(SunClassText(row.details.sunClass));
   if (row.station->name.empty()) return "Velmora: " + pass;
   return row.station->name + ": " + pass;
 }

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/translation.h"
+
 namespace velmora {
 
 namespace {
@@ -131,45 +133,46 @@ bool FileExists(const std::string& path) {
 
 std::string NotARegularFileText(mode_t mode) {
   if (S_ISDIR(mode)) return SystemErrorText(EISDIR);
-  if (S_ISFIFO(mode)) return "это канал, а не файл";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство, а не файл";
-  if (S_ISSOCK(mode)) return "это сокет, а не файл";
-  if (S_ISLNK(mode)) return "это символическая ссылка, а не файл";
-  return "это не обычный файл";
+  if (S_ISFIFO(mode)) return Tr("это канал, а не файл");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr("это устройство, а не файл");
+  if (S_ISSOCK(mode)) return Tr("это сокет, а не файл");
+  if (S_ISLNK(mode)) return Tr("это символическая ссылка, а не файл");
+  return Tr("это не обычный файл");
 }
 
 std::string SystemErrorText(int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
     case EDQUOT:
-      return "нет места на диске";
+      return Tr("нет места на диске");
     case EACCES:
     case EPERM:
-      return "нет прав доступа";
+      return Tr("нет прав доступа");
     case EROFS:
-      return "диск только для чтения";
+      return Tr("диск только для чтения");
     case ENOENT:
-      return "файл или папка не найдены";
+      return Tr("файл или папка не найдены");
     case EISDIR:
-      return "это папка, а не файл";
+      return Tr("это папка, а не файл");
     case ENOTDIR:
-      return "путь проходит через файл, а не папку";
+      return Tr("путь проходит через файл, а не папку");
     case ELOOP:
-      return "слишком много символических ссылок";
+      return Tr("слишком много символических ссылок");
     case ENAMETOOLONG:
-      return "слишком длинное имя";
+      return Tr("слишком длинное имя");
     case EIO:
-      return "ошибка ввода-вывода";
+      return Tr("ошибка ввода-вывода");
     case EMFILE:
     case ENFILE:
-      return "открыто слишком много файлов";
+      return Tr("открыто слишком много файлов");
     case ENOMEM:
-      return "не хватает памяти";
+      return Tr("не хватает памяти");
     case EEXIST:
-      return "такое имя уже занято";
+      return Tr("такое имя уже занято");
     default:
-      return std::string("системная ошибка ") + std::to_string(errorNumber) + " (" +
-             std::strerror(errorNumber) + ")";
+      return FillIn(
+          Tr("системная ошибка {number} ({reason})"),
+          {{"number", std::to_string(errorNumber)}, {"reason", std::strerror(errorNumber)}});
   }
 }
 
@@ -238,18 +241,19 @@ bool FileWriter::CreateTemporary() {
   if (descriptor_ < 0) {
     // Every name tried was taken: say what stands in the way of the last one.
     struct stat status {};
-    std::string what = "файл";
+    std::string what = Tr("файл");
     if (::fstatat(folder_, tempName_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISREG(status.st_mode)) {
-      what = S_ISDIR(status.st_mode)    ? "папка"
-             : S_ISLNK(status.st_mode)  ? "символическая ссылка"
-             : S_ISFIFO(status.st_mode) ? "канал"
-             : S_ISSOCK(status.st_mode) ? "сокет"
-                                        : "устройство";
+      what = S_ISDIR(status.st_mode)    ? Tr("папка")
+             : S_ISLNK(status.st_mode)  ? Tr("символическая ссылка")
+             : S_ISFIFO(status.st_mode) ? Tr("канал")
+             : S_ISSOCK(status.st_mode) ? Tr("сокет")
+                                        : Tr("устройство");
     }
     const std::string inTheWay = tempName_;
     tempName_.clear();
-    return Fail("временный файл не создан: на его месте уже есть " + what + " " + inTheWay);
+    return Fail(FillIn(Tr("временный файл не создан: на его месте уже есть {what} {name}"),
+                       {{"what", what}, {"name", inTheWay}}));
   }
   // The mode given to open is cut by the umask; the replaced file's bits are set as they were.
   if (replacing_ && ::fchmod(descriptor_, replacedMode_) != 0) return FailErrno(errno);

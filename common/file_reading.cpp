@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "common/file_access.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -102,7 +103,7 @@ bool FileText::Read(int descriptor, std::uint64_t size, char stop, std::string& 
       return false;
     }
     if (read == 0) {
-      error = kFileChangedWhileRead;
+      error = Tr(kFileChangedWhileRead);
       Release();
       return false;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/mapped_memory.h"
+#include "common/translation.h"
 
 namespace velmora {
 
@@ -27,7 +28,7 @@ std::int64_t ReadFully(int descriptor, char* data, std::size_t wanted);
 bool FileUnchanged(int descriptor, const struct stat& before);
 
 // What the readers say of a file that was cut short, grew or was written to while it was read.
-inline constexpr const char* kFileChangedWhileRead = "файл изменился во время чтения";
+inline constexpr const char* kFileChangedWhileRead = TrMark("файл изменился во время чтения");
 
 // A regular file's text from its start up to, not including, the first `stop` byte (or to its
 // end), read into memory of its own and held for as long as the object lives, so that another

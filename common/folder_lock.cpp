@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/file_access.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -41,7 +42,7 @@ FolderLock::Outcome FolderLock::Take(const std::string& folderPath, double waitS
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    error_ = "это не обычный файл";
+    error_ = Tr("это не обычный файл");
     return Outcome::kFailed;
   }
   const auto deadline = std::chrono::steady_clock::now() +

@@ -14,6 +14,7 @@
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
+#include "common/translation.h"
 
 namespace velmora {
 
@@ -142,7 +143,7 @@ SettingsRead ReadSettingsText(const std::string& filePath, std::string& text, st
   }
   if (size > kLargestSettingsFile) {
     ::close(descriptor);
-    error = "файл слишком велик для файла настроек";
+    error = Tr("файл слишком велик для файла настроек");
     return SettingsRead::kFailed;
   }
   // Never more than the size the file had when opened: a file that grows meanwhile is not

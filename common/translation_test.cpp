@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/program_folder.h"
+#include "tests/support/english_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -93,18 +94,11 @@ TEST(TranslationTest, FindsTheCatalogueOfAFolderInstallAndOfABinFolder) {
   EXPECT_EQ("", CatalogueFolder(""));
 }
 
-class EnglishTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UseLanguage(Language::kEnglish, CatalogueFolder(ExecutableFolderPath()));
-  }
-  void TearDown() override { UseLanguage(Language::kRussian); }
-};
-
-TEST_F(EnglishTest, TextsComeFromTheBuiltCatalogue) {
+TEST(TranslationTest, TextsComeFromTheBuiltCatalogue) {
   ASSERT_NE("", CatalogueFolder(ExecutableFolderPath())) << "no catalogue in the build tree";
+  const EnglishTexts english;
   EXPECT_EQ(kEn, CurrentLanguage());
-  EXPECT_STREQ("File conv.dat written", Tr("Файл conv.dat записан"));
+  EXPECT_STREQ("no space left on the disk", Tr("нет места на диске"));
   // A text without an entry stays as the code has it.
   EXPECT_STREQ("Текст без перевода", Tr("Текст без перевода"));
   UseLanguage(Language::kRussian);

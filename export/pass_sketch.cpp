@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "passes/pass_details_text.h"
 #include "passes/pass_range.h"
 #include "track/track_time.h"
@@ -213,8 +214,10 @@ PassSketch SketchPass(const TrackTable& track, std::int32_t trackIndex,
                                       closest.Lon, closest.Lat);
   sketch.ticks = TicksAlong(pieces, details.closestMjd);
   sketch.scaleKm = ScaleBarKm(sketch.halfSideKm);
-  sketch.caption = DateText(details.closestMjd) + " " + TimeOfDayText(details.closestMjd) +
-                   " UT  r=" + FormatNumber(details.distanceKm, "0.00") + " км";
+  sketch.caption =
+      FillIn(Tr("{date} {time} UT  r={km} км"), {{"date", DateText(details.closestMjd)},
+                                                 {"time", TimeOfDayText(details.closestMjd)},
+                                                 {"km", FormatNumber(details.distanceKm, "0.00")}});
   return sketch;
 }
 

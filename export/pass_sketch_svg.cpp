@@ -6,6 +6,7 @@
 
 #include "common/file_access.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +30,7 @@ std::string KmLabel(double km) {
   std::string digits = FormatNumber(km, "0.00");
   while (digits.back() == '0') digits.pop_back();
   if (digits.back() == '.') digits.pop_back();
-  return digits + " км";
+  return FillIn(Tr("{km} км"), {{"km", digits}});
 }
 
 std::string Escaped(const std::string& text) {
@@ -147,7 +148,7 @@ std::string StationAndClosest(const PassSketch& sketch, const Canvas& canvas) {
 std::string NorthArrow() {
   return "<polygon points=\"382,44 376,60 388,60\" fill=\"#000000\"/>\n" +
          Line(382, 60, 382, 76, "stroke=\"#000000\" stroke-width=\"2\"") +
-         Text(382, 92, 13, "middle", "С");
+         Text(382, 92, 13, "middle", Tr("С"));
 }
 
 std::string ScaleBar(const PassSketch& sketch, const Canvas& canvas) {
@@ -176,7 +177,8 @@ std::string PassSketchSvg(const PassSketch& sketch) {
          "\" fill=\"none\" stroke=\"#c8c8c8\" stroke-width=\"1\"/>\n" +
          RangeCircle(sketch, canvas) + Track(sketch, canvas) + Ticks(sketch, canvas) +
          StationAndClosest(sketch, canvas) + NorthArrow() + ScaleBar(sketch, canvas) +
-         Text(kCentreX + kHalfSidePx, 394, 11, "end", "▲ станция   ● ближайшая точка") + "</svg>\n";
+         Text(kCentreX + kHalfSidePx, 394, 11, "end", Tr("▲ станция   ● ближайшая точка")) +
+         "</svg>\n";
 }
 
 std::string PassSketchSvg(const TrackTable& track, std::int32_t trackIndex,

@@ -9,6 +9,7 @@
 
 #include "common/number_text.h"
 #include "export/pass_sketch_svg.h"
+#include "tests/support/english_texts.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -154,6 +155,17 @@ TEST(PassSketchSvgTest, DocumentHoldsTheSketch) {
   EXPECT_NE(std::string::npos, svg.find(">100 км<"));  // the scale bar
   EXPECT_NE(std::string::npos, svg.find(">08:21:20<"));
   EXPECT_NE(std::string::npos, svg.find("<polyline"));
+}
+
+TEST(PassSketchSvgTest, EnglishSketchHasEnglishWords) {
+  const EnglishTexts english;
+  const std::string svg = PassSketchSvg(MeridianTrack(0.6), 8, kConditions);
+  EXPECT_NE(std::string::npos, svg.find(">15.06.2012 08:21:10.000 UT  r="));
+  EXPECT_NE(std::string::npos, svg.find(" km<"));
+  EXPECT_NE(std::string::npos, svg.find(">100 km<"));
+  EXPECT_NE(std::string::npos, svg.find(">N<"));
+  EXPECT_NE(std::string::npos, svg.find(">▲ station   ● closest point<"));
+  EXPECT_EQ(std::string::npos, svg.find("км"));
 }
 
 TEST(PassSketchSvgTest, FileIsReadByAnSvgReader) {

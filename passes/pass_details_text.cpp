@@ -1,8 +1,10 @@
-// The Russian lines of the details of a pass. Dates and times are cut from the ISO 8601 text of
-// the instant, so that they always agree with the times the program writes for other programs.
+// The lines of the details of a pass, in the chosen language. Dates and times are cut from the ISO
+// 8601 text of the instant, so that they always agree with the times the program writes for other
+// programs.
 #include "passes/pass_details_text.h"
 
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "time/utc_text.h"
 
 namespace velmora {
@@ -20,32 +22,34 @@ IsoParts SplitIso(double mjd) {
   return {text.substr(0, t), text.substr(t + 1, text.size() - t - 2)};
 }
 
-std::string Km(double km) { return FormatNumber(km, "0.00") + " км"; }
+std::string Km(double km) { return FillIn(Tr("{km} км"), {{"km", FormatNumber(km, "0.00")}}); }
 
 std::string SignedKm(double km) {
   const std::string digits = FormatNumber(km, "0.00");
-  return (digits.front() == '-' ? digits : "+" + digits) + " км";
+  return FillIn(Tr("{km} км"), {{"km", digits.front() == '-' ? digits : "+" + digits}});
 }
 
 std::string SideText(const PassDetails& details) {
-  const char* side =
-      details.side == PassSide::kEast ? "к востоку от станции" : "к западу от станции";
-  return std::string(side) + " (" + SignedKm(details.signedDistanceKm) + ")";
+  const char* side = details.side == PassSide::kEast ? Tr("к востоку от станции ({distance})")
+                                                     : Tr("к западу от станции ({distance})");
+  return FillIn(side, {{"distance", SignedKm(details.signedDistanceKm)}});
 }
 
 std::string DirectionText(PassDirection direction) {
-  return direction == PassDirection::kAscending ? "восходящее (на север)" : "нисходящее (на юг)";
+  return direction == PassDirection::kAscending ? Tr("восходящее (на север)")
+                                                : Tr("нисходящее (на юг)");
 }
 
 // An end that is not a crossing of the range circle lies where the track stops or breaks off.
 std::string RangeEndText(const RangeEnd& end) {
-  return TimeOfDayText(end.mjd) + " UT" + (end.crossing ? "" : " (трек прерывается)");
+  const std::string time = TimeOfDayText(end.mjd);
+  return end.crossing ? time + " UT" : FillIn(Tr("{time} UT (трек прерывается)"), {{"time", time}});
 }
 
 std::string SunText(const PassDetails& details) {
-  if (!details.sunElevation) return "нет данных";
+  if (!details.sunElevation) return Tr("нет данных");
   return FormatNumber(*details.sunElevation, "0.00") + "° (" +
-         std::string(SunClassRussian(details.sunClass)) + ")";
+         std::string(SunClassText(details.sunClass)) + ")";
 }
 
 }  // namespace
@@ -58,34 +62,35 @@ std::string DateText(double mjd) {
 
 std::string TimeOfDayText(double mjd) { return SplitIso(mjd).time; }
 
-std::string_view SunClassRussian(SunClass sunClass) {
+std::string_view SunClassText(SunClass sunClass) {
   switch (sunClass) {
     case SunClass::kDay:
-      return "день";
+      return Tr("день");
     case SunClass::kCivil:
-      return "гражданские сумерки";
+      return Tr("гражданские сумерки");
     case SunClass::kNautical:
-      return "навигационные сумерки";
+      return Tr("навигационные сумерки");
     case SunClass::kAstronomical:
-      return "астрономические сумерки";
+      return Tr("астрономические сумерки");
     case SunClass::kNight:
-      return "ночь";
+      return Tr("ночь");
   }
-  return "ночь";
+  return Tr("ночь");
 }
 
 std::vector<PassDetailLine> PassDetailLines(const PassDetails& details) {
   return {
-      {"Дата", DateText(details.closestMjd)},
-      {"Время UT", TimeOfDayText(details.closestMjd)},
-      {"Расстояние", Km(details.distanceKm)},
-      {"Сторона", SideText(details)},
-      {"Направление", DirectionText(details.direction)},
-      {"Вход в зону", RangeEndText(details.range.start)},
-      {"Выход из зоны", RangeEndText(details.range.end)},
-      {"Время в зоне", FormatNumber(details.range.seconds, "0.0") + " с"},
-      {"Солнце", SunText(details)},
-      {"Третье значение", FormatNumber(details.aux, "0.000")},
+      {Tr("Дата"), DateText(details.closestMjd)},
+      {Tr("Время UT"), TimeOfDayText(details.closestMjd)},
+      {Tr("Расстояние"), Km(details.distanceKm)},
+      {Tr("Сторона"), SideText(details)},
+      {Tr("Направление"), DirectionText(details.direction)},
+      {Tr("Вход в зону"), RangeEndText(details.range.start)},
+      {Tr("Выход из зоны"), RangeEndText(details.range.end)},
+      {Tr("Время в зоне"),
+       FillIn(Tr("{seconds} с"), {{"seconds", FormatNumber(details.range.seconds, "0.0")}})},
+      {Tr("Солнце"), SunText(details)},
+      {Tr("Третье значение"), FormatNumber(details.aux, "0.000")},
   };
 }
 

@@ -1,5 +1,6 @@
-// The details of a pass as the program tells them to the user, in Russian: one labelled line per
-// detail, for the pass list's tooltip and for any other place that shows them in words.
+// The details of a pass as the program tells them to the user, in the chosen language: one
+// labelled line per detail, for the pass list's tooltip and for any other place that shows them in
+// words.
 #pragma once
 
 #include <string>
@@ -20,8 +21,9 @@ struct PassDetailLine {
 // the exit and the time in it, the sun and the third value, in this order.
 std::vector<PassDetailLine> PassDetailLines(const PassDetails& details);
 
-// "день", "гражданские сумерки", "навигационные сумерки", "астрономические сумерки", "ночь".
-std::string_view SunClassRussian(SunClass sunClass);
+// The sun's class in words: "день", "гражданские сумерки", "навигационные сумерки",
+// "астрономические сумерки", "ночь" (or their translations).
+std::string_view SunClassText(SunClass sunClass);
 
 // The date of an instant (Modified Julian Date, UT) as "16.06.2013".
 std::string DateText(double mjd);

@@ -1,8 +1,9 @@
-// Tests of the Russian lines of the details of a pass.
+// Tests of the lines of the details of a pass, in Russian and in English.
 #include "passes/pass_details_text.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/english_texts.h"
 #include "time/calendar.h"
 
 namespace velmora {
@@ -62,12 +63,35 @@ TEST(PassDetailLinesTest, EastAscendingAndNoSun) {
   EXPECT_EQ("нет данных", lines[8].value);
 }
 
-TEST(SunClassRussianTest, NamesEveryClass) {
-  EXPECT_EQ("день", SunClassRussian(SunClass::kDay));
-  EXPECT_EQ("гражданские сумерки", SunClassRussian(SunClass::kCivil));
-  EXPECT_EQ("навигационные сумерки", SunClassRussian(SunClass::kNautical));
-  EXPECT_EQ("астрономические сумерки", SunClassRussian(SunClass::kAstronomical));
-  EXPECT_EQ("ночь", SunClassRussian(SunClass::kNight));
+TEST(PassDetailLinesTest, AllDetailsInEnglishInTheirOrder) {
+  const EnglishTexts english;
+  const std::vector<PassDetailLine> lines = PassDetailLines(Example());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Date", "16.06.2013"},
+      {"Time UT", "08:14:30.250"},
+      {"Distance", "218.95 km"},
+      {"Side", "west of the station (-218.95 km)"},
+      {"Direction", "descending (southbound)"},
+      {"Enters the range", "08:13:40.217 UT"},
+      {"Leaves the range", "08:15:20.000 UT (the track breaks off)"},
+      {"Time in range", "99.8 s"},
+      {"Sun", "-7.35° (nautical twilight)"},
+      {"Third value", "512.500"},
+  };
+  ASSERT_EQ(expected.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(expected[i].first, lines[i].label);
+    EXPECT_EQ(expected[i].second, lines[i].value) << expected[i].first;
+  }
+  EXPECT_EQ("night", SunClassText(SunClass::kNight));
+}
+
+TEST(SunClassTextTest, NamesEveryClass) {
+  EXPECT_EQ("день", SunClassText(SunClass::kDay));
+  EXPECT_EQ("гражданские сумерки", SunClassText(SunClass::kCivil));
+  EXPECT_EQ("навигационные сумерки", SunClassText(SunClass::kNautical));
+  EXPECT_EQ("астрономические сумерки", SunClassText(SunClass::kAstronomical));
+  EXPECT_EQ("ночь", SunClassText(SunClass::kNight));
 }
 
 TEST(DateTextTest, DayMonthYearAndTimeOfDay) {

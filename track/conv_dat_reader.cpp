@@ -11,6 +11,7 @@
 #include "common/job_host.h"
 #include "common/number_text.h"
 #include "common/plain_decimal.h"
+#include "common/translation.h"
 #include "track/conv_dat_layout.h"
 #include "track/field_values.h"
 #include "track/written_line.h"
@@ -51,9 +52,9 @@ constexpr std::array<std::int16_t TrackPoint::*, 5> kWholeFields = {
 constexpr std::array<double TrackPoint::*, 3> kDoubleFields = {&TrackPoint::Lon, &TrackPoint::Lat,
                                                                &TrackPoint::Aux};
 constexpr const char* kFieldNames[kNumbersPerPoint] = {
-    "день",    "месяц",  "год",
-    "час",     "минута", "секунда",
-    "долгота", "широта", "дополнительное значение"};
+    TrMark("день"),    TrMark("месяц"),  TrMark("год"),
+    TrMark("час"),     TrMark("минута"), TrMark("секунда"),
+    TrMark("долгота"), TrMark("широта"), TrMark("дополнительное значение")};
 
 // Reads a plain number (an optional sign, digits, optionally "." and digits) at p, before `end`,
 // leaving p behind its digits; a separator must follow the number. False when the number has
@@ -116,7 +117,9 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-std::string NotANumber(std::string_view text) { return "не число «" + Shown(text) + "»"; }
+std::string NotANumber(std::string_view text) {
+  return FillIn(Tr("не число «{text}»"), {{"text", Shown(text)}});
+}
 
 }  // namespace
 
@@ -146,8 +149,8 @@ bool ConvDatReader::Read(char* data, std::size_t size, bool atEnd, std::size_t& 
 
 bool ConvDatReader::Finish() {
   if (numbersInPoint_ == 0) return true;
-  return Fail(pointLine_,
-              "последняя запись неполная (чисел: " + std::to_string(numbersInPoint_) + " из 9)");
+  return Fail(pointLine_, FillIn(Tr("последняя запись неполная (чисел: {count} из 9)"),
+                                 {{"count", std::to_string(numbersInPoint_)}}));
 }
 
 // Gives the first byte of the next number, or `end`; nullptr at an empty field.
@@ -175,7 +178,7 @@ const char* ConvDatReader::SkipSeparators(const char* p, const char* end) {
       // field.
       if (kind == kComma) {
         if (fieldAwaited_) {
-          Fail(line_, "пустое поле перед запятой");
+          Fail(line_, Tr("пустое поле перед запятой"));
           return nullptr;
         }
         fieldAwaited_ = true;
@@ -290,8 +293,9 @@ bool ConvDatReader::Store(double value, std::string_view text) {
     point_->*kDoubleFields[numbersInPoint_ - kWholeFields.size() - 1] = value;
   }
   if (!fits) {
-    return Fail(line_, "значение «" + Shown(text) + "» не помещается в поле «" +
-                           kFieldNames[numbersInPoint_] + "»");
+    return Fail(line_,
+                FillIn(Tr("значение «{text}» не помещается в поле «{field}»"),
+                       {{"text", Shown(text)}, {"field", Tr(kFieldNames[numbersInPoint_])}}));
   }
   return Advance();
 }
@@ -311,7 +315,8 @@ bool ConvDatReader::Fail(std::int64_t line, const std::string& what) {
     table_.Points().pop_back();
     point_ = nullptr;
   }
-  error_ = "Ошибка в файле conv.dat, строка " + std::to_string(line) + ": " + what;
+  error_ = FillIn(Tr("Ошибка в файле conv.dat, строка {line}: {what}"),
+                  {{"line", std::to_string(line)}, {"what", what}});
   return false;
 }
 

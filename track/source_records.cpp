@@ -11,6 +11,7 @@
 
 #include "common/number_text.h"
 #include "common/plain_decimal.h"
+#include "common/translation.h"
 #include "time/month_names.h"
 #include "track/field_values.h"
 
@@ -181,17 +182,17 @@ RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& po
   };
   if (!ToInt16(ParseNumber(Span(text, colon - kHourFirstBack, colon - kHourLastBack)),
                point.Hour)) {
-    return doesNotFit("час");
+    return doesNotFit(TrMark("час"));
   }
   if (!ToInt16(ParseNumber(Span(text, colon + kMinuteFirst, colon + kMinuteLast)), point.Minute)) {
-    return doesNotFit("минуты");
+    return doesNotFit(TrMark("минуты"));
   }
   if (!ToSingle(ParseNumber(Span(text, colon + kSecondFirst, colon + kSecondLast)), point.Second)) {
-    return doesNotFit("секунды");
+    return doesNotFit(TrMark("секунды"));
   }
   if (!ToInt16(ParseNumber(Span(text, colon - kYearFirstBack, colon - kYearLastBack)),
                point.Year)) {
-    return doesNotFit("год");
+    return doesNotFit(TrMark("год"));
   }
   point.Month = MonthNumber(Span(text, colon - kMonthFirstBack, colon - kMonthLastBack));
   // A day below 10 may be written as a blank and a digit; a line feed before a single digit is
@@ -199,7 +200,7 @@ RecordResult TakeTimeStamp(std::string_view text, Position colon, TrackPoint& po
   const Position dayFirst =
       text[colon - kDayTensBack - 1] == ' ' ? colon - kDayUnitsBack : colon - kDayTensBack;
   if (!ToInt16(ParseNumber(Span(text, dayFirst, colon - kDayUnitsBack)), point.Day)) {
-    return doesNotFit("день");
+    return doesNotFit(TrMark("день"));
   }
   return {};
 }
@@ -224,9 +225,9 @@ RecordResult TakeRecord(std::string_view text, Position colon, ScanMarks& marks,
   };
   // The source gives the latitude first.
   static constexpr NumberField kNumbers[] = {
-      {&TrackPoint::Lat, &PlainTrackFields::lat, "широта"},
-      {&TrackPoint::Lon, &PlainTrackFields::lon, "долгота"},
-      {&TrackPoint::Aux, &PlainTrackFields::aux, "третье число"}};
+      {&TrackPoint::Lat, &PlainTrackFields::lat, TrMark("широта")},
+      {&TrackPoint::Lon, &PlainTrackFields::lon, TrMark("долгота")},
+      {&TrackPoint::Aux, &PlainTrackFields::aux, TrMark("третье число")}};
   bool plainNumbers[std::size(kNumbers)] = {};
   // A record that is not wholly plain gets the values of its plain fields taken so far.
   const auto valuesOfPlainFields = [&] {

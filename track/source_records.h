@@ -20,7 +20,7 @@ enum class RecordFault {
 
 struct RecordResult {
   RecordFault fault = RecordFault::kNone;
-  const char* field = "";  // the field's name for the status box
+  const char* field = "";  // the field's name for the status box, marked for translation
 };
 
 // The two scan marks; they keep their values from one number and one record to the next.
