@@ -15,6 +15,7 @@
 #include "common/file_access.h"
 #include "common/log_spool.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "export/least_squares.h"
 #include "export/pass_resampling.h"
 #include "passes/angular_distance.h"
@@ -36,11 +37,6 @@ constexpr double kLargestWrittenLongitude = 180;
 constexpr std::size_t kPrintZoneWidth = 14;
 
 constexpr std::string_view kLineEnd = "\r\n";
-// "cоздан" of the status line begins with the Latin c (code 99), then Cyrillic letters, as the
-// message has always read.
-constexpr std::string_view kCreatedWord =
-    "c"
-    "оздан";
 constexpr std::string_view kKmlNamespace = "http://earth.google.com/kml/2.1";
 
 // The most instants an export writes: 20 seconds at a step of 0.0001 s, a KML file of some
@@ -202,14 +198,16 @@ ExportOutcome ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder
   const bool negativeStep = settings.StepInt < 0;
   std::int32_t intervals = 0;
   if (!negativeStep && !ResampleIntervalCount(settings.StepInt, intervals)) {
-    return refused(Result::kStepTooSmall,
-                   "Шаг интерполяции слишком мал: файл " + name + " не записан");
+    return refused(
+        Result::kStepTooSmall,
+        FillIn(Tr("Шаг интерполяции слишком мал: файл {file} не записан"), {{"file", name}}));
   }
 
   if (!negativeStep && std::int64_t{intervals} + 1 > kMostExportInstants) {
-    return refused(Result::kStepTooSmall, "Шаг интерполяции слишком мал: наименьший шаг " +
-                                              std::string(kSmallestStepText) + " сек, файл " +
-                                              name + " не записан");
+    return refused(Result::kStepTooSmall,
+                   FillIn(Tr("Шаг интерполяции слишком мал: наименьший шаг {step} сек, файл "
+                             "{file} не записан"),
+                          {{"step", kSmallestStepText}, {"file", name}}));
   }
 
   PassFits fits;
@@ -217,7 +215,8 @@ ExportOutcome ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder
     fits = FitPass(track, closestIndex);
   } catch (const SolverArithmeticError&) {
     return refused(Result::kNotFitted,
-                   "Прохождение не удаётся аппроксимировать: файл " + name + " не записан");
+                   FillIn(Tr("Прохождение не удаётся аппроксимировать: файл {file} не записан"),
+                          {{"file", name}}));
   }
 
   Nearest nearest;
@@ -225,38 +224,51 @@ ExportOutcome ExportPassKml(std::int32_t passNumber, const ProgramFolder& folder
   {
     FileWriter writer(folder.File(name), folder.Files());
     if (!writer.Open()) {
-      return refused(Result::kNotCreated, "Не удалось создать файл " + name + ": " + writer.Error(),
+      return refused(Result::kNotCreated,
+                     FillIn(Tr("Не удалось создать файл {file}: {reason}"),
+                            {{"file", name}, {"reason", writer.Error()}}),
                      writer.Error());
     }
     try {
       if (!StreamPass(track, closestIndex, settings, fits, intervals, writer, logLines, nearest) ||
           !writer.Commit()) {
         return refused(Result::kNotWritten,
-                       "Не удалось записать файл " + name + ": " + writer.Error(), writer.Error());
+                       FillIn(Tr("Не удалось записать файл {file}: {reason}"),
+                              {{"file", name}, {"reason", writer.Error()}}),
+                       writer.Error());
       }
     } catch (const std::bad_alloc&) {
       return refused(Result::kOutOfMemory,
-                     "Не хватает памяти для шага интерполяции: файл " + name + " не записан");
+                     FillIn(Tr("Не хватает памяти для шага интерполяции: файл {file} не записан"),
+                            {{"file", name}}));
     }
   }
   outcome.result = Result::kWritten;
   outcome.logged = logLines.AppendTo(log);
 
-  host.ShowStatus("Файл " + name + " " + std::string(kCreatedWord), true);
+  // "cоздан" begins with the Latin c (code 99), then Cyrillic letters, as the message has always
+  // read; the literal is cut after the c to show it.
+  host.ShowStatus(FillIn(Tr("Файл {file} c"
+                            "оздан"),
+                         {{"file", name}}),
+                  true);
   if (negativeStep) {
-    host.ShowStatus("Шаг интерполяции отрицательный: точек нет", false);
+    host.ShowStatus(Tr("Шаг интерполяции отрицательный: точек нет"), false);
   } else {
     outcome.hasNearest = true;
     outcome.nearestLabel = nearest.label;
     outcome.nearestKm = DegreesToKm(nearest.smallestAngle);
-    host.ShowStatus("Ближайшая точка " + nearest.label, false);
-    host.ShowStatus("Расст= " + FormatNumber(outcome.nearestKm, "0.000") + " км", false);
+    host.ShowStatus(FillIn(Tr("Ближайшая точка {label}"), {{"label", nearest.label}}), false);
+    host.ShowStatus(
+        FillIn(Tr("Расст= {km} км"), {{"km", FormatNumber(outcome.nearestKm, "0.000")}}), false);
   }
   if (!outcome.logged) {
     const std::string& error = logLines.Error().empty() ? log.Error() : logLines.Error();
     outcome.reason = error;
-    const std::string reason = error.empty() ? "" : ": " + error;
-    host.ShowStatus("Строки прохождения не записаны в log.dat" + reason, false);
+    host.ShowStatus(error.empty() ? std::string(Tr("Строки прохождения не записаны в log.dat"))
+                                  : FillIn(Tr("Строки прохождения не записаны в log.dat: {reason}"),
+                                           {{"reason", error}}),
+                    false);
   }
   return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include "common/file_access.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "passes/angular_distance.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
@@ -81,7 +82,7 @@ std::string PassDistanceText(double angleDegrees) {
 SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
                          PassTable& passes, JobHost& host) {
   if (!FileExists(folder.File(kTrackFileName))) {
-    host.ShowStatus("Файл не сконвертирован", true);
+    host.ShowStatus(Tr("Файл не сконвертирован"), true);
     return SearchOutcome::kNotConverted;
   }
   switch (LoadTrack(folder, track, host)) {
@@ -97,7 +98,8 @@ SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, Tra
       host.ShowPassLines({});
       return SearchOutcome::kTrackFailed;
   }
-  host.ShowStatus("Количество записей=" + NumberText(track.TrackCount()), true);
+  host.ShowStatus(
+      FillIn(Tr("Количество записей={count}"), {{"count", NumberText(track.TrackCount())}}), true);
 
   if (settings.MaxDist == 0) {
     settings.MaxDist = kDefaultMaxDist;
@@ -116,8 +118,10 @@ SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, Tra
   }
   host.ShowPassLines(lines);
 
-  host.ShowStatus("Количество прохождений=" + NumberText(passes.PassCount()), false);
-  if (passes.PassCount() > 0) host.ShowStatus("Выберите прохождение", false);
+  host.ShowStatus(
+      FillIn(Tr("Количество прохождений={count}"), {{"count", NumberText(passes.PassCount())}}),
+      false);
+  if (passes.PassCount() > 0) host.ShowStatus(Tr("Выберите прохождение"), false);
   return SearchOutcome::kSearched;
 }
 

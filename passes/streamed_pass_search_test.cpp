@@ -82,7 +82,8 @@ PassCounts ExpectSameAsLoadedSearch(const TrackTable& track, const std::vector<S
       EXPECT_EQ(closest.Lon, have.closest.Lon);
       EXPECT_EQ(closest.Second, have.closest.Second);
       ++counts.passes;
-      if (!details.range.start.crossing || !details.range.end.crossing) ++counts.endsWithoutCrossing;
+      if (!details.range.start.crossing || !details.range.end.crossing)
+        ++counts.endsWithoutCrossing;
     }
   }
   return counts;
@@ -163,11 +164,13 @@ TEST(StreamedPassSearchTest, EdgesOfTheStretchAndOfTheTrack) {
   offSphere.Point(41).Lat = std::nan("");
   offSphere.Point(90).Lon = 380.2;
   PassCounts total;
-  for (const TrackTable* track : {&staying, &gaps, &startsAndEndsInRange, &equalAngles,
-                                  &offSphere}) {
-    const PassCounts counts = ExpectSameAsLoadedSearch(*track, {station, {"near", 11.5, 20.5, 0}, {"wide", 9, 21, 334},
-                                      {"off the sphere", 95, 20, 300},
-                                      {"beyond the reach", 10, 20, 500}});
+  for (const TrackTable* track :
+       {&staying, &gaps, &startsAndEndsInRange, &equalAngles, &offSphere}) {
+    const PassCounts counts = ExpectSameAsLoadedSearch(*track, {station,
+                                                                {"near", 11.5, 20.5, 0},
+                                                                {"wide", 9, 21, 334},
+                                                                {"off the sphere", 95, 20, 300},
+                                                                {"beyond the reach", 10, 20, 500}});
     EXPECT_GT(counts.passes, 0U);
     total.passes += counts.passes;
     total.endsWithoutCrossing += counts.endsWithoutCrossing;

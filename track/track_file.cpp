@@ -17,6 +17,7 @@
 #include "common/file_access.h"
 #include "common/file_reading.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 #include "track/conv_dat_reader.h"
 
 namespace velmora {
@@ -118,18 +119,18 @@ struct DescriptorCloser {
 LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& host) {
   const std::string path = folder.File(kTrackFileName);
   if (!FileExists(path)) {
-    host.ShowStatus("Файл conv.dat не обнаружен", true);
-    host.ShowStatus("Сконвертируйте исходный файл", false);
+    host.ShowStatus(Tr("Файл conv.dat не обнаружен"), true);
+    host.ShowStatus(Tr("Сконвертируйте исходный файл"), false);
     return LoadOutcome::kMissing;
   }
-  host.ShowStatus("Чтение файла conv.dat", true);
+  host.ShowStatus(Tr("Чтение файла conv.dat"), true);
 
   const auto fail = [&host](const std::string& message) {
     host.ShowStatus(message, false);
     return LoadOutcome::kFailed;
   };
   const auto unreadable = [&fail](const std::string& reason) {
-    return fail("Не удалось прочитать файл conv.dat: " + reason);
+    return fail(FillIn(Tr("Не удалось прочитать файл conv.dat: {reason}"), {{"reason", reason}}));
   };
 
   table.Clear();
@@ -151,7 +152,7 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kTrackReadChunk, left));
     const std::int64_t got = ReadFully(descriptor, buffer.Chunk(), wanted);
     if (got < 0) return unreadable(SystemErrorText(errno));
-    if (static_cast<std::size_t>(got) < wanted) return unreadable(kFileChangedWhileRead);
+    if (static_cast<std::size_t>(got) < wanted) return unreadable(Tr(kFileChangedWhileRead));
     const bool firstChunk = left == size;
     left -= static_cast<std::uint64_t>(got);
     const bool atEnd = left == 0;
@@ -165,7 +166,7 @@ LoadOutcome LoadTrack(const ProgramFolder& folder, TrackTable& table, JobHost& h
     std::memmove(buffer.Chunk() - carry, data + bytes - carry, carry);
     carried = carry;
   }
-  if (!FileUnchanged(descriptor, opened)) return unreadable(kFileChangedWhileRead);
+  if (!FileUnchanged(descriptor, opened)) return unreadable(Tr(kFileChangedWhileRead));
   if (!reader.Finish()) return fail(reader.Error());
   return LoadOutcome::kLoaded;
 }

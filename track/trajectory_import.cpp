@@ -100,7 +100,9 @@ ScanResult ScanRecords(std::string_view text, StreamedTrackFile& file, JobHost& 
       const double share =
           static_cast<double>(scanner.Position()) / static_cast<double>(scanner.Length());
       const double percent = share * 100.0;
-      host.ShowStatus("Чтение файла: " + FormatNumber(percent, "0.0") + "%", true);
+      host.ShowStatus(
+          FillIn(Tr("Чтение файла: {percent}%"), {{"percent", FormatNumber(percent, "0.0")}}),
+          true);
       host.ShowProgress(JobStage::kReadingSource, share);
       host.ProcessPendingEvents();
     }
@@ -120,12 +122,13 @@ ScanResult ScanRecords(std::string_view text, StreamedTrackFile& file, JobHost& 
 }  // namespace
 
 std::string CutShortMessage(const ConvertOutcome& outcome) {
-  const std::string where =
-      "Чтение прервано на записи" + NumberText(static_cast<int>(outcome.stoppedAtRecord)) + ": ";
-  if (outcome.stop.fault == RecordFault::kNoDecimalPoint) {
-    return where + "нет десятичной точки в поле «" + outcome.stop.field + "»";
-  }
-  return where + "значение не помещается в поле «" + outcome.stop.field + "»";
+  // No blank between the word and the number: the message has always read so.
+  const char* pattern =
+      outcome.stop.fault == RecordFault::kNoDecimalPoint
+          ? Tr("Чтение прервано на записи{record}: нет десятичной точки в поле «{field}»")
+          : Tr("Чтение прервано на записи{record}: значение не помещается в поле «{field}»");
+  return FillIn(pattern, {{"record", NumberText(static_cast<int>(outcome.stoppedAtRecord))},
+                          {"field", Tr(outcome.stop.field)}});
 }
 
 ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFolder& folder,
@@ -137,11 +140,13 @@ ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFol
     outcome.reason = std::move(reason);
     return outcome;
   };
-  host.ShowStatus("Чтение файла " + sourcePath, true);
+  host.ShowStatus(FillIn(Tr("Чтение файла {file}"), {{"file", sourcePath}}), true);
   host.ProcessPendingEvents();
 
   const auto unreadable = [&](Result result, const std::string& reason) {
-    host.ShowStatus("Не удалось прочитать файл " + sourcePath + ": " + reason, true);
+    host.ShowStatus(FillIn(Tr("Не удалось прочитать файл {file}: {reason}"),
+                           {{"file", sourcePath}, {"reason", reason}}),
+                    true);
     return ended(result, reason);
   };
   FileText source;
@@ -154,22 +159,23 @@ ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFol
   const ScanResult scan = ScanRecords(source.Text(), file, host);
   // The text in memory is whole, but a file that another program changed meanwhile is no longer
   // the one the user sees: nothing is written from it.
-  if (source.Changed()) return unreadable(Result::kSourceChanged, kFileChangedWhileRead);
+  if (source.Changed()) return unreadable(Result::kSourceChanged, Tr(kFileChangedWhileRead));
   source.Release();  // the text is no longer needed while the file is finished
   if (scan.stepTooLarge) {
-    host.ShowStatus("Файл траектории не с 10-сек. шагом. Поменяйте файл.", true);
+    host.ShowStatus(Tr("Файл траектории не с 10-сек. шагом. Поменяйте файл."), true);
     return ended(Result::kStepTooLarge);
   }
   if (scan.records == 0) {
-    host.ShowStatus("Проблемы с файлом", true);
+    host.ShowStatus(Tr("Проблемы с файлом"), true);
     return ended(Result::kNoRecords);
   }
 
-  host.ShowStatus("Запись файла в нормальный вид", true);
+  host.ShowStatus(Tr("Запись файла в нормальный вид"), true);
   host.ProcessPendingEvents();
   std::string writeError;
   if (!file.Finish(host, writeError)) {
-    host.ShowStatus("Не удалось записать файл conv.dat: " + writeError, false);
+    host.ShowStatus(
+        FillIn(Tr("Не удалось записать файл conv.dat: {reason}"), {{"reason", writeError}}), false);
     return ended(Result::kNotWritten, writeError);
   }
   outcome.result = Result::kWritten;
@@ -178,8 +184,10 @@ ConvertOutcome ConvertTrajectory(const std::string& sourcePath, const ProgramFol
     outcome.stoppedAtRecord = scan.stoppedAt;
     outcome.stop = scan.stop;
   }
-  host.ShowStatus("Количество записей=" + NumberText(static_cast<int>(scan.records)), false);
-  host.ShowStatus("Файл conv.dat записан", false);
+  host.ShowStatus(FillIn(Tr("Количество записей={count}"),
+                         {{"count", NumberText(static_cast<int>(scan.records))}}),
+                  false);
+  host.ShowStatus(Tr("Файл conv.dat записан"), false);
   // The elements of an earlier conversion no longer tell of this track.
   std::string removeError;
   if (!RemoveConvDatElements(folder, removeError)) {
