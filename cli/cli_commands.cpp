@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,10 +14,8 @@
 #include "cli/cli_program.h"
 #include "cli/folder_settings.h"
 #include "cli/help_text.h"
-#include "cli/pass_csv.h"
-#include "cli/pass_ics.h"
-#include "cli/pass_json.h"
-#include "cli/pass_list.h"
+#include "cli/out_file.h"
+#include "cli/pass_output.h"
 #include "cli/stations_file.h"
 #include "common/file_access.h"
 #include "common/log_file.h"
@@ -72,34 +71,35 @@ bool ChooseStations(const CommandContext& context, const AppSettings& settings,
   return true;
 }
 
-std::string PassOutputText(const CommandLine& line, const std::vector<StationPasses>& stations,
-                           const TrackTable& track) {
-  switch (line.format) {
-    case PassFormat::kList:
-      return PassListText(stations, !line.stationsFile.empty());
-    case PassFormat::kCsv:
-      return PassCsvText(PassRows(stations, track));
-    case PassFormat::kJson:
-      return PassJsonText(PassRows(stations, track));
-    case PassFormat::kIcs:
-      return PassIcsText(PassRows(stations, track), static_cast<std::int64_t>(std::time(nullptr)));
+// Searches the stations one after another and writes each one's passes as soon as they are
+// found, to `sink`. Gives the exit code; a sink that fails is reported by its owner.
+int SearchAndWrite(const CommandContext& context, const TrackTable& track,
+                   std::vector<StationPasses>& stations, TextSink& sink, bool showProgress) {
+  const CommandLine& line = context.line;
+  const bool many = !line.stationsFile.empty();
+  PassOutput output(line.format, many, static_cast<std::int64_t>(std::time(nullptr)), sink);
+  const std::unique_ptr<LatitudeLongitudeCells> cells =
+      many ? std::make_unique<LatitudeLongitudeCells>(track) : nullptr;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (showProgress) {
+      context.progress.Show("поиск прохождений",
+                            static_cast<double>(i) / static_cast<double>(stations.size()));
+    }
+    StationPasses& station = stations[i];
+    station.passes = cells ? FindStationPasses(track, *cells, station.station)
+                           : FindStationPasses(track, station.station);
+    std::string error;
+    switch (output.Station(station, track, error)) {
+      case PassOutput::Outcome::kWritten:
+        break;
+      case PassOutput::Outcome::kNoRealDate:
+        return Failed(context, error);
+      case PassOutput::Outcome::kSinkFailed:
+        return kExitFailed;
+    }
+    std::vector<FoundPass>().swap(station.passes);  // written: its memory goes back
   }
-  return {};
-}
-
-// To standard output, or to the --out file whole or not at all.
-int WriteOutput(const CommandContext& context, const std::string& text) {
-  context.progress.Finish();
-  const std::string& path = context.line.outFile;
-  if (path.empty()) {
-    Print(context.out, text);
-    return kExitDone;
-  }
-  FileWriter writer(path);
-  if (!writer.Open() || !writer.Write(text) || !writer.Commit()) {
-    return Failed(context, "Не удалось записать файл " + path + ": " + writer.Error());
-  }
-  return kExitDone;
+  return output.End() == PassOutput::Outcome::kWritten ? kExitDone : kExitFailed;
 }
 
 // A pass number beyond the count of this search is a wrong command line.
@@ -134,7 +134,7 @@ int RunConvert(const CommandContext& context) {
   const ConvertOutcome outcome = ConvertTrajectory(context.line.source, context.folder, host);
   if (outcome.result != ConvertOutcome::Result::kWritten) return Refused(context, host);
   context.progress.Finish();
-  Print(context.out, host.StatusLines());
+  context.out.Write(host.StatusLines());
   // A track cut short is written, but a script must not take it for a whole one.
   if (outcome.CutShort()) Print(context.err, CutShortMessage(outcome) + "\n");
   return kExitDone;
@@ -149,17 +149,27 @@ int RunPasses(const CommandContext& context) {
   CliJobHost host(context.progress);
   TrackTable track;
   if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
-  if (context.line.stationsFile.empty()) {
-    stations[0].passes = FindStationPasses(track, stations[0].station);
-  } else {
-    const LatitudeLongitudeCells cells(track);
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-      context.progress.Show("поиск прохождений",
-                            static_cast<double>(i) / static_cast<double>(stations.size()));
-      stations[i].passes = FindStationPasses(track, cells, stations[i].station);
-    }
+
+  const std::string& path = context.line.outFile;
+  if (path.empty()) {
+    // Lines written to a terminal would tear a bar drawn on the same screen.
+    const bool showProgress = !context.out.IsTerminal();
+    if (!showProgress) context.progress.Finish();
+    const int code = SearchAndWrite(context, track, stations, context.out, showProgress);
+    context.progress.Finish();
+    return code;
   }
-  return WriteOutput(context, PassOutputText(context.line, stations, track));
+  // Written whole or not at all: a failure leaves the file that was there.
+  OutFile file(path);
+  if (!file.Open()) return Failed(context, file.ErrorMessage());
+  const int code = SearchAndWrite(context, track, stations, file, true);
+  if (code != kExitDone) {
+    if (file.Failed()) return Failed(context, file.ErrorMessage());
+    return code;
+  }
+  if (!file.Commit()) return Failed(context, file.ErrorMessage());
+  context.progress.Finish();
+  return kExitDone;
 }
 
 int RunKml(const CommandContext& context) {
@@ -188,7 +198,7 @@ int RunKml(const CommandContext& context) {
       return Failed(context, "Прохождение " + std::to_string(number) + " не записано");
     }
     if (outcome.result != ExportOutcome::Result::kWritten) return Refused(context, host);
-    Print(context.out, outcome.fileName + "\n");
+    if (!context.out.Write(outcome.fileName + "\n")) return kExitFailed;
     if (!outcome.logged) return Refused(context, host);
   }
   return kExitDone;
@@ -209,9 +219,9 @@ int RunSketch(const CommandContext& context) {
   const std::int32_t trackIndex = passes[static_cast<std::size_t>(number) - 1].trackIndex;
   const std::string svg = PassSketchSvg(track, trackIndex, StationConditions(station));
   context.progress.Finish();
-  std::string error;
-  if (!WritePassSketchSvg(context.line.outFile, svg, error)) {
-    return Failed(context, "Не удалось записать файл " + context.line.outFile + ": " + error);
+  OutFile file(context.line.outFile);
+  if (!file.Open() || !file.Write(svg) || !file.Commit()) {
+    return Failed(context, file.ErrorMessage());
   }
   return kExitDone;
 }

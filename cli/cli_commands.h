@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_output.h"
 #include "common/program_folder.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ namespace velmora {
 struct CommandContext {
   const CommandLine& line;
   const ProgramFolder& folder;  // held by this process's folder lock
-  std::FILE* out;
+  StandardOutput& out;
   std::FILE* err;
   ProgressBar& progress;
 };

@@ -1,8 +1,13 @@
 // Wrong command lines, refused inputs and a folder in use: each gives its message on standard
 // error, nothing on standard output, and its exit code; help goes to standard output.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,7 +139,81 @@ const ErrorCase kErrorCases[] = {
     {"OutIntoAMissingFolder",
      {"passes", "--out", "nowhere/passes.csv"},
      1,
-     "Не удалось записать файл nowhere/passes.csv",
+     "Не удалось записать файл nowhere/passes.csv: папка nowhere не найдена",
+     true},
+    {"OutNamingAMissingFolder",
+     {"passes", "--out", "newdir/"},
+     1,
+     "Не удалось записать файл newdir/: папка newdir не найдена",
+     true},
+    {"OutNamingAFolder",
+     {"passes", "--out", "./"},
+     1,
+     "Не удалось записать файл ./: это папка, а не файл",
+     true},
+    {"OutThroughAFile",
+     {"passes", "--out", "track.txt/passes.csv"},
+     1,
+     "Не удалось записать файл track.txt/passes.csv: track.txt — это файл, а не папка",
+     true},
+    // --out never replaces what the program reads or keeps, by any name.
+    {"OutNamesConvDat",
+     {"passes", "--format", "csv", "--out", "conv.dat"},
+     2,
+     "--out conv.dat: это файл conv.dat папки, программа его не перезаписывает",
+     true},
+    {"OutNamesConvDatThroughALink",
+     {"passes", "--out", "link-to-conv.csv"},
+     2,
+     "--out link-to-conv.csv: это файл conv.dat папки",
+     true},
+    {"OutNamesConvDatByAnotherSpelling",
+     {"passes", "--out", "./conv.dat"},
+     2,
+     "--out ./conv.dat: это файл conv.dat папки",
+     true},
+    {"OutNamesTheSettingsByAHardLink",
+     {"passes", "--out", "hard-link-to-settings.csv"},
+     2,
+     "это файл tervane.ini папки",
+     true},
+    // log.dat is made by the first export: its name is kept before it is there.
+    {"OutNamesTheLogFile", {"sketch", "1", "--out", "log.dat"}, 2, "это файл log.dat папки", true},
+    {"OutNamesTheLock",
+     {"passes", "--out", "velmora.lock"},
+     2,
+     "это файл velmora.lock папки",
+     true},
+    {"OutNamesTheElements",
+     {"passes", "--out", "conv.dat.elements"},
+     2,
+     "это файл conv.dat.elements папки",
+     true},
+    {"OutNamesTheStationsFile",
+     {"passes", "--stations", "good.csv", "--out", "./good.csv"},
+     2,
+     "--out ./good.csv: это файл станций good.csv",
+     true},
+    {"KmlPassTwice", {"kml", "1", "2", "1"}, 2, "прохождение 1 указано дважды", false},
+    {"NumberBeyondTheDouble",
+     {"passes", "--max-dist", "1e400"},
+     2,
+     "--max-dist: «1e400» — слишком большое число",
+     false},
+    {"FolderThatIsAFile",
+     {"--folder", "track.txt", "passes"},
+     1,
+     "Не удалось открыть папку track.txt: это файл, а не папка",
+     true},
+    {"StationNameWithAControlCharacter",
+     {"passes", "--stations", "control.csv"},
+     1,
+     "Файл станций control.csv, строка 3: в имени станции управляющий символ (код 27)",
+     true},
+    {"StationsFileBeyondItsLimit",
+     {"passes", "--stations", "huge.csv"},
+     1,
+     "Файл станций huge.csv слишком велик: 2147483648 байт, наибольший — 8388608 байт",
      true},
 };
 
@@ -159,6 +238,17 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
     converted_->Write("slow.txt", slow);
     converted_->Write("empty.txt", std::string(200, 'x'));
     converted_->Write("bad.csv", "station,lat,lon\r\nA,1,2\r\n");
+    converted_->Write("good.csv", "name,latitude,longitude,max_dist_km\r\nA,1,2,\r\n");
+    converted_->Write("control.csv",
+                      "name,latitude,longitude,max_dist_km\r\nA,1,2,\r\n\x1B[2J,3,4,\r\n");
+    converted_->Write("conv.dat.elements", "kept\n");
+    converted_->Write(kLockFileName, "");
+    std::filesystem::create_symlink("conv.dat", converted_->File("link-to-conv.csv"));
+    std::filesystem::create_hard_link(converted_->File("tervane.ini"),
+                                      converted_->File("hard-link-to-settings.csv"));
+    // Sparse: refused by its size, never read.
+    converted_->Write("huge.csv", "");
+    std::filesystem::resize_file(converted_->File("huge.csv"), std::uintmax_t{2} << 30);
   }
   static void TearDownTestSuite() {
     delete converted_;
@@ -169,12 +259,26 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
 
 TempFolder* CliErrorsTest::converted_ = nullptr;
 
+// The names of the folder's files with a hash of their contents (their sizes alone for large
+// ones), so that a difference shows as a name.
+std::map<std::string, std::size_t> FolderContents(const TempFolder& folder) {
+  constexpr std::uintmax_t kCompared = std::uintmax_t{1} << 20;
+  std::map<std::string, std::size_t> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    const std::string name = entry.path().filename().string();
+    const std::uintmax_t size = entry.is_regular_file() ? entry.file_size() : 0;
+    contents[name] = size < kCompared ? std::hash<std::string>{}(folder.Read(name)) : size;
+  }
+  return contents;
+}
+
 TEST_P(CliErrorsTest, GivesItsMessageAndExitCode) {
   const ErrorCase& c = GetParam();
   TempFolder empty("cli-empty");
   TempFolder scratch("cli-scratch");
   const std::string folder = c.converted ? converted_->Path() : empty.Path();
   const std::string convBefore = converted_->Read("conv.dat");
+  const std::map<std::string, std::size_t> before = FolderContents(*converted_);
   const ProgramRun run = RunVelmoraCli(c.words, folder, scratch);
   EXPECT_EQ(c.exitCode, run.exitCode);
   EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
@@ -187,6 +291,8 @@ TEST_P(CliErrorsTest, GivesItsMessageAndExitCode) {
   EXPECT_FALSE(empty.Exists("conv.dat"));
   EXPECT_FALSE(converted_->Exists("pass.svg"));
   EXPECT_FALSE(empty.Exists("pass.svg"));
+  // Nothing is written, nothing is left behind.
+  EXPECT_EQ(before, FolderContents(*converted_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliErrorsTest, testing::ValuesIn(kErrorCases),
@@ -271,6 +377,203 @@ TEST_F(CliFolderLockTest, OutFileIsReplacedOnlyByACompleteOutput) {
   EXPECT_EQ(toStdout.out, folder_.Read("passes.csv"));
   EXPECT_FALSE(folder_.Exists("passes.csv.tmp"));
 }
+
+// A symbolic link --out writes the file it leads to and stays a link; a FIFO is written directly.
+TEST_F(CliFolderLockTest, OutThroughALinkWritesItsTargetAndAFifoIsWrittenDirectly) {
+  ASSERT_EQ(0, RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_).exitCode);
+  const std::string table =
+      RunVelmoraCli({"passes", "--format", "csv"}, folder_.Path(), scratch_).out;
+  TempFolder elsewhere("cli-elsewhere");
+  elsewhere.Write("shared.csv", "old");
+  std::filesystem::create_symlink(elsewhere.File("shared.csv"), folder_.File("linked.csv"));
+  ProgramRun run =
+      RunVelmoraCli({"passes", "--format", "csv", "--out", "linked.csv"}, folder_.Path(), scratch_);
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.File("linked.csv")));
+  EXPECT_EQ(table, elsewhere.Read("shared.csv"));
+
+  ASSERT_EQ(0, ::mkfifo(folder_.File("pipe").c_str(), 0600));
+  std::string received;
+  std::thread reader([&] { received = ReadWholeFile(folder_.File("pipe")); });
+  run = RunVelmoraCli({"passes", "--format", "csv", "--out", "pipe"}, folder_.Path(), scratch_);
+  reader.join();
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ(table, received);
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_.File("pipe")));
+}
+
+// A month the import did not know is stored as 0: the list shows "???" as the window does, the
+// tables refuse the pass rather than write a day of the year before.
+TEST_F(CliFolderLockTest, TablesRefuseAPassWithoutACalendarDate) {
+  ASSERT_EQ(0, RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_).exitCode);
+  constexpr std::size_t kZone = 14;  // the month is the second zone of a conv.dat line
+  std::string track = folder_.Read("conv.dat");
+  for (std::size_t line = 0; line < track.size(); line = track.find('\n', line) + 1) {
+    track.replace(line + kZone, kZone, std::string("0").append(kZone - 1, ' '));
+  }
+  folder_.Write("conv.dat", track);
+  folder_.Write("passes.csv", "old");
+  // A station under the 500th point.
+  const std::string point = track.substr(track.find('\n') * 499 + 499, track.find('\n'));
+  const auto zone = [&](int n) {
+    const std::string text = point.substr(n * kZone, kZone);
+    const std::size_t first = text.find_first_not_of(' ');
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  const std::vector<std::string> station = {"--lat", zone(7),      "--lon",
+                                            zone(6), "--max-dist", "300"};
+  std::vector<std::string> words = {"passes"};
+  words.insert(words.end(), station.begin(), station.end());
+  const ProgramRun list = RunVelmoraCli(words, folder_.Path(), scratch_);
+  ASSERT_EQ(0, list.exitCode) << list.err;
+  ASSERT_NE(std::string::npos, list.out.find(" ???  UT ")) << list.out;
+  for (const char* format : {"csv", "json", "ics"}) {
+    for (const bool toFile : {false, true}) {
+      std::vector<std::string> table = words;
+      table.insert(table.end(), {"--format", format});
+      if (toFile) table.insert(table.end(), {"--out", "passes.csv"});
+      const ProgramRun run = RunVelmoraCli(table, folder_.Path(), scratch_);
+      EXPECT_EQ(1, run.exitCode) << format;
+      EXPECT_EQ("", run.out) << format;
+      EXPECT_NE(std::string::npos, run.err.find("Прохождение 1: в строке ")) << run.err;
+      EXPECT_NE(std::string::npos,
+                run.err.find(" файла conv.dat не календарная дата (день 15, месяц 0, год 2012)"))
+          << run.err;
+      EXPECT_EQ("old", folder_.Read("passes.csv"));
+    }
+  }
+}
+
+// Standard streams that fail or are closed: no output is lost unsaid, no message lands in a file.
+enum class Stream { kFile, kFull, kClosed, kPipeWithoutReader };
+
+struct StreamCase {
+  const char* name;
+  std::vector<std::string> words;
+  Stream out;
+  Stream err;
+  int exitCode;
+  std::string message;  // standard error, whole, when it is a file
+};
+
+// Runs velmora-cli in `folder` with its standard output and error as the case says; gives the
+// exit code and standard error.
+ProgramRun RunWithStreams(const StreamCase& c, const TempFolder& folder,
+                          const TempFolder& scratch) {
+  std::vector<std::string> words = {VELMORA_CLI_PATH};
+  words.insert(words.end(), c.words.begin(), c.words.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string errPath = scratch.File("stderr.txt");
+  int pipeEnds[2] = {-1, -1};
+  if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // Opened files move to their number, so that a closed stream below stays closed.
+    const auto moveTo = [](int opened, int descriptor) {
+      if (opened < 0 || opened == descriptor) return opened >= 0;
+      const bool moved = ::dup2(opened, descriptor) >= 0;
+      ::close(opened);
+      return moved;
+    };
+    const auto place = [&](Stream stream, int descriptor, const std::string& file) {
+      switch (stream) {
+        case Stream::kFile:
+          return moveTo(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), descriptor);
+        case Stream::kFull:
+          return moveTo(::open("/dev/full", O_WRONLY), descriptor);
+        case Stream::kClosed:
+          return ::close(descriptor) == 0;
+        case Stream::kPipeWithoutReader:
+          ::signal(SIGPIPE, SIG_IGN);  // as a parent that ignores it hands it down
+          return ::dup2(pipeEnds[1], descriptor) >= 0;
+      }
+      return false;
+    };
+    ::close(pipeEnds[0]);
+    if (::chdir(folder.Path().c_str()) != 0 || !place(c.out, 1, scratch.File("stdout.txt")) ||
+        !place(c.err, 2, errPath)) {
+      ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[0]);  // nobody reads
+  ::close(pipeEnds[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (c.err == Stream::kFile) run.err = ReadWholeFile(errPath);
+  return run;
+}
+
+const StreamCase kStreamCases[] = {
+    {"TableOnAFullDisk",
+     {"passes", "--format", "json"},
+     Stream::kFull,
+     Stream::kFile,
+     1,
+     "Не удалось записать в стандартный вывод: нет места на диске\n"},
+    {"ListOnAFullDisk",
+     {"passes"},
+     Stream::kFull,
+     Stream::kFile,
+     1,
+     "Не удалось записать в стандартный вывод: нет места на диске\n"},
+    {"KmlNamesOnAFullDisk",
+     {"kml", "--all"},
+     Stream::kFull,
+     Stream::kFile,
+     1,
+     "Не удалось записать в стандартный вывод: нет места на диске\n"},
+    {"ReaderGoneEndsQuietly",
+     {"passes", "--format", "csv"},
+     Stream::kPipeWithoutReader,
+     Stream::kFile,
+     1,
+     ""},
+    {"BothStreamsClosed", {"kml", "1", "--step", "1e-7"}, Stream::kClosed, Stream::kClosed, 1, ""},
+    {"ErrorClosed", {"kml", "1", "--step", "1e-7"}, Stream::kFile, Stream::kClosed, 1, ""},
+    {"OutputClosed", {"passes"}, Stream::kClosed, Stream::kFile, 0, ""},
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class CliStreamsTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(CliStreamsTest, NoOutputIsLostUnsaidAndNoMessageLandsInAFile) {
+  const StreamCase& c = GetParam();
+  TempFolder folder("cli-streams");
+  TempFolder scratch("cli-scratch");
+  trackgen::TrackPlan plan;
+  plan.days = 1;
+  const auto records = WriteGeneratedSource(folder, "track.txt", plan);
+  folder.Write("tervane.ini", "[Par]\r\nLatitude=" + records.at(500).lat +
+                                  "\r\nLongitude=" + records.at(500).lon + "\r\nMaxDist=300\r\n");
+  RecordingJobHost host;
+  ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path()), host);
+  folder.Write("log.dat", "earlier\r\n");
+  const ProgramRun run = RunWithStreams(c, folder, scratch);
+  EXPECT_EQ(c.exitCode, run.exitCode);
+  if (c.err == Stream::kFile) {
+    EXPECT_EQ(c.message, run.err);
+  }
+  // The descriptors of closed streams are taken by /dev/null, never by the program's files: the
+  // log holds its earlier line and the points of exports, no Russian message.
+  const std::string log = folder.Read("log.dat");
+  EXPECT_EQ("earlier\r\n", log.substr(0, 9));
+  EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](char b) { return (b & 0x80) == 0; })) << log;
+  EXPECT_EQ("", folder.Read(kLockFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliStreamsTest, testing::ValuesIn(kStreamCases),
+                         [](const testing::TestParamInfo<StreamCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace velmora

@@ -2,29 +2,66 @@
 // the command.
 #include "cli/cli_program.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <exception>
+#include <new>
 #include <string_view>
-#include <system_error>
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/folder_settings.h"
 #include "cli/help_text.h"
+#include "cli/out_file.h"
+#include "common/file_access.h"
 #include "common/folder_lock.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/translation.h"
+#include "track/conv_dat_layout.h"
 
 namespace velmora {
 namespace {
 
-int BadCommandLine(const CommandLineResult& parsed, std::FILE* err) {
-  Print(err, "velmora-cli: " + parsed.error + "\n\n" + UsageText(parsed.line.command));
+int BadCommandLine(CliCommand command, const std::string& error, std::FILE* err) {
+  Print(err, "velmora-cli: " + error + "\n\n" + UsageText(command));
   return kExitBadCommand;
 }
 
 // The folder's path as given, or the current folder's.
 std::string FolderPath(const CommandLine& line) { return line.folder.empty() ? "." : line.folder; }
+
+// Why the folder cannot be worked in, or an empty text when it is a folder.
+std::string FolderFault(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return "Папка " + path + " не найдена";
+    return "Не удалось открыть папку " + path + ": " + SystemErrorText(errno);
+  }
+  if (!S_ISDIR(status.st_mode))
+    return "Не удалось открыть папку " + path + ": это файл, а не папка";
+  return {};
+}
+
+// The commands that only read in the folder may do without the lock where it cannot be had.
+bool OnlyReads(CliCommand command) {
+  return command == CliCommand::kPasses || command == CliCommand::kSketch;
+}
+
+// The files of the run that --out must never replace: those the program reads or keeps.
+std::vector<KeptFile> KeptFiles(const CommandLine& line, const ProgramFolder& folder) {
+  std::vector<KeptFile> kept;
+  for (const char* name :
+       {kTrackFileName, "conv.dat.elements", kSettingsFileName, "log.dat", kLockFileName}) {
+    kept.push_back({folder.File(name), std::string("файл ") + name + " папки"});
+  }
+  if (!line.source.empty()) kept.push_back({line.source, "исходный файл " + line.source});
+  if (!line.stationsFile.empty()) {
+    kept.push_back({line.stationsFile, "файл станций " + line.stationsFile});
+  }
+  return kept;
+}
 
 int RunCommand(const CommandContext& context) {
   switch (context.line.command) {
@@ -57,27 +94,50 @@ Language RunLanguage(const std::vector<std::string>& words) {
   return ChooseLanguage(options.language, fromFile, LocaleLanguage(EnvironmentLocale()));
 }
 
+// The command, in the folder held (or, for a command that only reads, not lockable).
+int RunInFolder(const CommandLine& line, const ProgramFolder& folder, StandardOutput& out,
+                std::FILE* err) {
+  if (!line.outFile.empty()) {
+    const std::string kept = KeptFileNamed(line.outFile, KeptFiles(line, folder));
+    if (!kept.empty()) {
+      return BadCommandLine(
+          line.command,
+          "--out " + line.outFile + ": это " + kept + ", программа его не перезаписывает", err);
+    }
+  }
+  ProgressBar progress(err, !line.quiet && ProgressBar::IsTerminal(err));
+  try {
+    return RunCommand({line, folder, out, err, progress});
+  } catch (const std::bad_alloc&) {
+    progress.Finish();
+    Print(err, "Не хватает памяти, работа прервана\n");
+  } catch (const std::exception& error) {
+    progress.Finish();
+    Print(err, std::string("Работа прервана: ") + error.what() + "\n");
+  }
+  return kExitFailed;
+}
+
 }  // namespace
 
 void Print(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
+int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE* err) {
   // Chosen first, so that the help and the messages of a wrong command line are in it too.
   UseLanguage(RunLanguage(words), CatalogueFolder(ExecutableFolderPath()));
   const CommandLineResult parsed = ParseCommandLine(words);
   const CommandLine& line = parsed.line;
   if (line.help) {
-    Print(out, HelpText(line.command));
+    out.Write(HelpText(line.command));
     return kExitDone;
   }
-  if (!parsed.error.empty()) return BadCommandLine(parsed, err);
+  if (!parsed.error.empty()) return BadCommandLine(line.command, parsed.error, err);
 
   const std::string folderPath = FolderPath(line);
-  std::error_code error;
-  if (!std::filesystem::is_directory(folderPath, error)) {
-    Print(err, "Папка " + folderPath + " не найдена\n");
+  if (const std::string fault = FolderFault(folderPath); !fault.empty()) {
+    Print(err, fault + "\n");
     return kExitFailed;
   }
   const ProgramFolder folder(folderPath);
@@ -91,13 +151,15 @@ int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err
       Print(err,
             "Папка " + folderPath + " занята другой программой Velmora (окном или velmora-cli)\n");
       return kExitFolderInUse;
+    case FolderLock::Outcome::kNoLockFile:
+      // A folder nobody may write, where no program ever ran: nothing can change what is read.
+      if (OnlyReads(line.command)) break;
+      [[fallthrough]];
     case FolderLock::Outcome::kFailed:
       Print(err, "Не удалось занять папку " + folderPath + ": " + lock.Error() + "\n");
       return kExitFailed;
   }
-
-  ProgressBar progress(err, !line.quiet && ProgressBar::IsTerminal(err));
-  return RunCommand({line, folder, out, err, progress});
+  return RunInFolder(line, folder, out, err);
 }
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/standard_output.h"
+
 namespace velmora {
 
 enum ExitCode : int {
@@ -20,6 +22,7 @@ enum ExitCode : int {
 void Print(std::FILE* stream, std::string_view text);
 
 // `words` are the words after the program's name.
-int RunCli(const std::vector<std::string>& words, std::FILE* out, std::FILE* err);
+// `out` is standard output, which the caller closes (and checks) at the end.
+int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE* err);
 
 }  // namespace velmora

@@ -338,7 +338,7 @@ def check_ics(data, rows, details, points, stations, uid_keys):
     for event, row, expected in zip(events, rows, details):
         point = points[int(row["line"]) - 1]
         name = row["station"]
-        check(str(event["UID"]) == f"{row['time_utc']}/{uid_keys[name]}@velmora",
+        check(str(event["UID"]) == f"{row['time_utc']}{uid_keys[name]}@velmora",
               f"UID {event['UID']}")
         start, end = event.decoded("DTSTART"), event.decoded("DTEND")
         check(start.tzinfo is not None and start.utcoffset() == datetime.timedelta(0) and
@@ -385,11 +385,13 @@ def main():
                 writer.writerow([name, lat, lon, km])
         single_lat, single_lon = near(3000, 0.2, -0.2)
         single = {"": (single_lat, single_lon, 350)}
+        # After the time, "/" and the name of a named station, "_" and the coordinates of one
+        # without a name: the two forms never meet.
         runs = [
             (["--stations", "stations.csv"], named,
-             {name: name for name in named}),
+             {name: "/" + name for name in named}),
             (["--lat", str(single_lat), "--lon", str(single_lon), "--max-dist", "350"], single,
-             {"": f"{single_lat:.4f}_{single_lon:.4f}"}),
+             {"": f"_{single_lat:.4f}_{single_lon:.4f}"}),
         ]
         for options, stations, uid_keys in runs:
             blocks = list_blocks(run(arguments.cli, folder, "passes", *options).decode("utf-8"),

@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 
 #include <string_view>
+#include <unordered_set>
 
 #include "common/number_text.h"
 
@@ -154,8 +155,10 @@ Words TakeApart(const std::vector<std::string>& words) {
 
 bool ReadNumber(std::string_view name, const std::string& text, double low, double high,
                 const std::string& rangeText, double& value, std::string& error) {
-  if (!ParseNumberToken(ToDotDecimal(text), value)) {
-    error = std::string(name) + ": «" + text + "» — не число";
+  const std::string dotted = ToDotDecimal(text);
+  if (!ParseNumberToken(dotted, value)) {
+    error = std::string(name) + ": «" + text + "» — " +
+            (IsNumberBeyondDouble(dotted) ? "слишком большое число" : "не число");
     return false;
   }
   if (!(value >= low && value <= high)) {
@@ -330,9 +333,14 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
       }
       return true;
     case CliCommand::kKml:
-      for (const std::string& word : arguments) {
+      for (std::unordered_set<std::int32_t> given; const std::string& word : arguments) {
         std::int32_t number = 0;
         if (!ReadPassNumber(word, number, error)) return false;
+        // A second export of a pass would write its file again and its log lines twice.
+        if (!given.insert(number).second) {
+          error = "прохождение " + std::to_string(number) + " указано дважды";
+          return false;
+        }
         line.passNumbers.push_back(number);
       }
       if (line.allPasses && !line.passNumbers.empty()) {

@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "cli/cli_program.h"
+#include "cli/standard_output.h"
 
 int main(int argc, char** argv) {
+  velmora::OpenClosedStandardDescriptors();
   const std::vector<std::string> words(argv + 1, argv + argc);
-  const int code = velmora::RunCli(words, stdout, stderr);
+  velmora::StandardOutput out(stdout);
+  int code = velmora::RunCli(words, out, stderr);
   // Output that could not all reach its reader is a failed job, not a done one.
-  if (std::fflush(stdout) != 0 && code == velmora::kExitDone) return velmora::kExitFailed;
+  if (!out.Close()) {
+    if (!out.ReaderGone()) velmora::Print(stderr, out.ErrorMessage() + "\n");
+    if (code == velmora::kExitDone) code = velmora::kExitFailed;
+  }
   return code;
 }

@@ -70,11 +70,19 @@ std::string Value3(const PassRow& row) { return DecimalText(row.details.aux, kVa
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track) {
   std::vector<PassRow> rows;
   for (const StationPasses& station : stations) {
-    for (const FoundPass& pass : station.passes)
-      rows.push_back({&station.station, &pass, &track, {}});
+    std::vector<PassRow> ofStation = PassRows(station, track);
+    rows.insert(rows.end(), ofStation.begin(), ofStation.end());
   }
-  for (PassRow& row : rows) {
-    row.details = DescribePass(track, row.pass->trackIndex, StationConditions(*row.station));
+  return rows;
+}
+
+std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track) {
+  const PassSearchConditions conditions = StationConditions(station.station);
+  std::vector<PassRow> rows;
+  rows.reserve(station.passes.size());
+  for (const FoundPass& pass : station.passes) {
+    rows.push_back(
+        {&station.station, &pass, &track, DescribePass(track, pass.trackIndex, conditions)});
   }
   return rows;
 }

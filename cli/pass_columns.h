@@ -26,6 +26,9 @@ struct PassRow {
 // details.
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track);
 
+// The rows of one station.
+std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track);
+
 enum class ColumnKind {
   kText,     // a string in JSON
   kInteger,  // a number in JSON, written as its digits

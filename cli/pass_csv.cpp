@@ -19,7 +19,7 @@ std::string CsvField(std::string_view text) {
   return quoted;
 }
 
-std::string PassCsvText(const std::vector<PassRow>& rows) {
+std::string PassCsvHeader() {
   const std::vector<PassColumn>& columns = PassColumns();
   std::string text;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -27,6 +27,16 @@ std::string PassCsvText(const std::vector<PassRow>& rows) {
     text += CsvField(columns[i].name);
   }
   text += kRowEnd;
+  return text;
+}
+
+std::string PassCsvText(const std::vector<PassRow>& rows) {
+  return PassCsvHeader() + PassCsvRows(rows);
+}
+
+std::string PassCsvRows(const std::vector<PassRow>& rows) {
+  const std::vector<PassColumn>& columns = PassColumns();
+  std::string text;
   for (const PassRow& row : rows) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) text += ',';

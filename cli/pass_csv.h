@@ -13,7 +13,13 @@ namespace velmora {
 // The field as RFC 4180 writes it: in double quotes, with its quotes doubled, when it needs them.
 std::string CsvField(std::string_view text);
 
-// The header row and one row per pass, with the columns of PassColumns().
+// The header row of the columns of PassColumns().
+std::string PassCsvHeader();
+
+// One row per pass, with the columns of PassColumns().
+std::string PassCsvRows(const std::vector<PassRow>& rows);
+
+// The header row and the rows, as one text.
 std::string PassCsvText(const std::vector<PassRow>& rows);
 
 }  // namespace velmora

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kProductId = "-//Velmora//velmora-cli//RU";
 constexpr const char* kUidDomain = "@velmora";
+constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
 
 struct ComponentFree {
   void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -27,9 +28,23 @@ icaltimetype UtcTime(std::int64_t seconds) {
                                        icaltimezone_get_utc_timezone());
 }
 
-std::string StationKey(const Station& station) {
-  if (!station.name.empty()) return station.name;
-  return CoordinateText(station.latitude) + "_" + CoordinateText(station.longitude);
+// A text value with no control byte in it: the stations file refuses names that hold one, and
+// this keeps any other way in shut. Line feeds of a description are written escaped by libical.
+std::string TextValue(std::string text, bool lineFeeds) {
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 || byte == 0x7F) && !(lineFeeds && c == '\n')) c = '?';
+  }
+  return text;
+}
+
+// The text libical writes for a component, or an empty one where it gives none.
+std::string ComponentText(icalcomponent* component) {
+  char* text = icalcomponent_as_ical_string_r(component);
+  if (text == nullptr) return {};
+  std::string result(text);
+  std::free(text);
+  return result;
 }
 
 // The sun's part of the day at the station tells at a glance whether the pass suits the night.
@@ -60,8 +75,10 @@ icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
   icalcomponent_add_property(event, icalproperty_new_dtstamp(UtcTime(stampSeconds)));
   icalcomponent_add_property(event, icalproperty_new_dtstart(UtcTime(times.start)));
   icalcomponent_add_property(event, icalproperty_new_dtend(UtcTime(times.end)));
-  icalcomponent_add_property(event, icalproperty_new_summary(Summary(row).c_str()));
-  icalcomponent_add_property(event, icalproperty_new_description(Description(row).c_str()));
+  icalcomponent_add_property(event,
+                             icalproperty_new_summary(TextValue(Summary(row), false).c_str()));
+  icalcomponent_add_property(
+      event, icalproperty_new_description(TextValue(Description(row), true).c_str()));
   icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
   return event;
 }
@@ -69,7 +86,12 @@ icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
 }  // namespace
 
 std::string PassEventUid(const PassRow& row) {
-  return ClosestTimeText(row) + "/" + StationKey(*row.station) + kUidDomain;
+  const Station& station = *row.station;
+  if (!station.name.empty()) {
+    return TextValue(ClosestTimeText(row) + "/" + station.name + kUidDomain, false);
+  }
+  return ClosestTimeText(row) + "_" + CoordinateText(station.latitude) + "_" +
+         CoordinateText(station.longitude) + kUidDomain;
 }
 
 EventTimes PassEventTimes(const PassRow& row) {
@@ -80,19 +102,30 @@ EventTimes PassEventTimes(const PassRow& row) {
   return times;
 }
 
-std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
+// The calendar without events is its start and its end; the events stand between the two.
+std::string PassIcsStart() {
   const Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId));
   icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  std::string text = ComponentText(calendar.get());
+  if (text.size() >= kCalendarEnd.size()) text.resize(text.size() - kCalendarEnd.size());
+  return text;
+}
+
+std::string PassIcsEvents(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
+  std::string text;
   for (const PassRow& row : rows) {
-    icalcomponent_add_component(calendar.get(), PassEvent(row, stampSeconds));
+    const Component event(PassEvent(row, stampSeconds));
+    text += ComponentText(event.get());
   }
-  char* text = icalcomponent_as_ical_string_r(calendar.get());
-  if (text == nullptr) return {};
-  std::string result(text);
-  std::free(text);
-  return result;
+  return text;
+}
+
+std::string PassIcsEnd() { return std::string(kCalendarEnd); }
+
+std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
+  return PassIcsStart() + PassIcsEvents(rows, stampSeconds) + PassIcsEnd();
 }
 
 }  // namespace velmora

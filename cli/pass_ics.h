@@ -14,8 +14,10 @@
 
 namespace velmora {
 
-// The UID of a pass's event: "2013-06-16T08:14:30.000Z/<station>@velmora", the station being its
-// name or, for a station without one, its latitude and longitude ("55.7000_37.6000").
+// The UID of a pass's event: "2013-06-16T08:14:30.000Z/<name>@velmora" for a named station,
+// "2013-06-16T08:14:30.000Z_55.7000_37.6000@velmora" (its latitude and longitude) for one
+// without a name. The time has a fixed width, so the mark after it keeps the two forms apart:
+// no name can give the UID of a station without one.
 std::string PassEventUid(const PassRow& row);
 
 // The start and end of a pass's event (seconds since 1970 UTC): the entry into the range rounded
@@ -29,5 +31,11 @@ EventTimes PassEventTimes(const PassRow& row);
 // The whole calendar; `stampSeconds` (seconds since 1970 UTC) is the DTSTAMP of every event,
 // the moment the file is made.
 std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds);
+
+// The same calendar a part at a time, as the rows come: the start, the events of the rows and
+// the end, in order, are the text of PassIcsText.
+std::string PassIcsStart();
+std::string PassIcsEvents(const std::vector<PassRow>& rows, std::int64_t stampSeconds);
+std::string PassIcsEnd();
 
 }  // namespace velmora

@@ -8,6 +8,8 @@
 namespace velmora {
 namespace {
 
+constexpr int kIndent = 2;
+
 // A column's value as JSON. The numbers are read back from their texts, so JSON and CSV give
 // the same value; a text that is not a number (an empty one: a value that is not there) becomes
 // null.
@@ -35,24 +37,43 @@ nlohmann::ordered_json ColumnValue(ColumnKind kind, const std::string& text) {
   return nullptr;
 }
 
-constexpr int kIndent = 2;
-
-}  // namespace
-
-std::string PassJsonText(const std::vector<PassRow>& rows) {
-  const std::vector<PassColumn>& columns = PassColumns();
-  nlohmann::ordered_json document = nlohmann::ordered_json::array();
-  for (const PassRow& row : rows) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const PassColumn& column : columns) {
-      object[std::string(column.name)] = ColumnValue(column.kind, column.value(row));
-    }
-    document.push_back(std::move(object));
+// The object of one row as it stands in the indented array: every line indented once more.
+std::string RowObjectText(const PassRow& row) {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const PassColumn& column : PassColumns()) {
+    object[std::string(column.name)] = ColumnValue(column.kind, column.value(row));
   }
   // The station names are checked as UTF-8 when they are read; anything else would be replaced
   // rather than stop the output.
-  return document.dump(kIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-         "\n";
+  const std::string text =
+      object.dump(kIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string indent(kIndent, ' ');
+  std::string indented = indent;
+  for (const char c : text) {
+    indented += c;
+    if (c == '\n') indented += indent;  // a line end inside a string is written escaped
+  }
+  return indented;
+}
+
+}  // namespace
+
+std::string PassJsonWriter::Rows(const std::vector<PassRow>& rows) {
+  std::string text;
+  for (const PassRow& row : rows) {
+    text += anyRow_ ? ",\n" : "[\n";
+    anyRow_ = true;
+    text += RowObjectText(row);
+  }
+  return text;
+}
+
+std::string PassJsonWriter::End() const { return anyRow_ ? "\n]\n" : "[]\n"; }
+
+std::string PassJsonText(const std::vector<PassRow>& rows) {
+  PassJsonWriter writer;
+  std::string text = writer.Rows(rows);
+  return text + writer.End();
 }
 
 }  // namespace velmora

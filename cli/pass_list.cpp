@@ -3,12 +3,10 @@
 
 namespace velmora {
 
-std::string PassListText(const std::vector<StationPasses>& stations, bool stationHeaders) {
+std::string PassListText(const StationPasses& station, bool stationHeader) {
   std::string text;
-  for (const StationPasses& station : stations) {
-    if (stationHeaders) text.append("# ").append(station.station.name).append("\n");
-    for (const FoundPass& pass : station.passes) text.append(pass.line).append("\n");
-  }
+  if (stationHeader) text.append("# ").append(station.station.name).append("\n");
+  for (const FoundPass& pass : station.passes) text.append(pass.line).append("\n");
   return text;
 }
 

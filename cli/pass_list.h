@@ -8,8 +8,8 @@
 
 namespace velmora {
 
-// The lines of every station in order, each ended by a line feed. With `stationHeaders` each
-// station's lines follow a line "# <name>", which a station without passes has alone.
-std::string PassListText(const std::vector<StationPasses>& stations, bool stationHeaders);
+// The lines of one station, each ended by a line feed. With `stationHeader` they follow a line
+// "# <name>", which a station without passes has alone.
+std::string PassListText(const StationPasses& station, bool stationHeader);
 
 }  // namespace velmora

@@ -7,6 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
@@ -133,11 +136,25 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Says "не число", or, for a number beyond the range of a double, that it is too large.
+std::string NotANumberText(std::string_view text) {
+  return IsNumberBeyondDouble(ToDotDecimal(text)) ? "слишком большое число" : "не число";
+}
+
+// The code of the first control character of the name, or -1 when it has none.
+int FirstControlCharacter(std::string_view name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return byte;
+  }
+  return -1;
+}
+
 bool ReadCoordinate(const std::string& cell, std::string_view column, double limit, int line,
                     double& value, std::string& error) {
   const std::string_view text = TrimBlanks(cell);
   if (!ParseNumberToken(ToDotDecimal(text), value)) {
-    error = LinePrefix(line) + std::string(column) + " «" + cell + "» — не число";
+    error = LinePrefix(line) + std::string(column) + " «" + cell + "» — " + NotANumberText(text);
     return false;
   }
   if (!(value >= -limit && value <= limit)) {
@@ -153,6 +170,11 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   station = StationEntry{};
   station.line = record.line;
   station.name = record.fields[0];
+  if (const int code = FirstControlCharacter(station.name); code >= 0) {
+    error = LinePrefix(record.line) + "в имени станции управляющий символ (код " +
+            std::to_string(code) + ")";
+    return false;
+  }
   if (!ReadCoordinate(record.fields[1], "latitude", 90, record.line, station.latitude, error) ||
       !ReadCoordinate(record.fields[2], "longitude", 180, record.line, station.longitude, error)) {
     return false;
@@ -161,7 +183,8 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   if (distance.empty()) return true;
   double km = 0;
   if (!ParseNumberToken(ToDotDecimal(distance), km)) {
-    error = LinePrefix(record.line) + "max_dist_km «" + record.fields[3] + "» — не число";
+    error = LinePrefix(record.line) + "max_dist_km «" + record.fields[3] + "» — " +
+            NotANumberText(distance);
     return false;
   }
   if (km < 0) {
@@ -172,25 +195,33 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   return true;
 }
 
-// A station must appear once, so that its passes and their calendar entries are its own.
-bool CheckUnique(const std::vector<StationEntry>& earlier, const StationEntry& station,
-                 std::string& error) {
-  for (const StationEntry& other : earlier) {
-    if (!station.name.empty() && other.name == station.name) {
+// A station must appear once, so that its passes and their calendar entries are its own: the
+// lines of the names and of the coordinates of unnamed stations seen so far, looked up in
+// constant time so that a long file is read in time proportional to its length.
+class SeenStations {
+ public:
+  bool CheckUnique(const StationEntry& station, std::string& error) {
+    if (!station.name.empty()) {
+      const auto [at, added] = names_.try_emplace(station.name, station.line);
+      if (added) return true;
       error = LinePrefix(station.line) + "станция «" + station.name + "» уже есть в строке " +
-              std::to_string(other.line);
+              std::to_string(at->second);
       return false;
     }
-    if (station.name.empty() && other.name.empty() && other.latitude == station.latitude &&
-        other.longitude == station.longitude) {
-      error = LinePrefix(station.line) +
-              "станция без имени с теми же координатами уже есть в строке " +
-              std::to_string(other.line);
-      return false;
-    }
+    // Compared as numbers, as the search takes them: -0 and 0 are one place.
+    const std::pair<double, double> place{station.latitude + 0.0, station.longitude + 0.0};
+    const auto [at, added] = places_.try_emplace(place, station.line);
+    if (added) return true;
+    error = LinePrefix(station.line) +
+            "станция без имени с теми же координатами уже есть в строке " +
+            std::to_string(at->second);
+    return false;
   }
-  return true;
-}
+
+ private:
+  std::unordered_map<std::string, int> names_;
+  std::map<std::pair<double, double>, int> places_;
+};
 
 bool CheckHeader(const Record& header, std::string& error) {
   bool matches = header.fields.size() >= kHeader.size();
@@ -218,6 +249,7 @@ bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, s
   std::size_t at = 0;
   int line = 1;
   Record record;
+  SeenStations seen;
   std::size_t columns = 0;
   while (at < text.size()) {
     if (!ReadRecord(text, at, line, record, error)) return false;
@@ -233,7 +265,7 @@ bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, s
       return false;
     }
     StationEntry station;
-    if (!ReadStation(record, station, error) || !CheckUnique(stations, station, error)) {
+    if (!ReadStation(record, station, error) || !seen.CheckUnique(station, error)) {
       return false;
     }
     stations.push_back(std::move(station));
@@ -252,6 +284,12 @@ bool ReadStationsFile(const std::string& path, std::vector<StationEntry>& statio
   const int descriptor = OpenRegularFile(path, size, reason);
   if (descriptor < 0) {
     error = "Не удалось прочитать файл станций " + path + ": " + reason;
+    return false;
+  }
+  if (size > kStationsFileLimit) {
+    ::close(descriptor);
+    error = "Файл станций " + path + " слишком велик: " + std::to_string(size) +
+            " байт, наибольший — " + std::to_string(kStationsFileLimit) + " байт (8 МиБ)";
     return false;
   }
   std::string text(static_cast<std::size_t>(size), '\0');

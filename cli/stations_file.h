@@ -1,15 +1,23 @@
 // The stations file of `passes --stations`: a CSV table (RFC 4180 quoting, CR LF or LF line
 // ends, UTF-8 with or without a byte order mark) whose header row is
 // name,latitude,longitude,max_dist_km. Blank lines are skipped; columns after the fourth are
-// ignored. An empty max_dist_km means the distance of the command line or of tervane.ini.
+// ignored. An empty max_dist_km means the distance of the command line or of tervane.ini. A
+// name holds no control character (below U+0020, and U+007F): it goes into list lines and
+// calendar texts. The file is read whole, up to kStationsFileLimit bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
+
+// The largest stations file read: 8 MiB, room for 100,000 stations with names of 40 letters,
+// so that the stations and their search stay within a bounded memory. A larger file is refused
+// by its size before it is read.
+inline constexpr std::uint64_t kStationsFileLimit = std::uint64_t{8} << 20;
 
 struct StationEntry {
   std::string name;                 // may be empty

@@ -8,11 +8,11 @@ namespace {
 
 TEST(StationsFileTest, ReadsQuotedNamesLineEndsBlankLinesAndAByteOrderMark) {
   const std::string text =
-      "\xEF\xBB\xBFname,latitude,longitude,max_dist_km\r\n"
-      "\"Обнинск, \"\"ИЭМ\"\"\",55.1,36.6,250\r\n"
+      "\xEF\xBB\xBFname,latitude,longitude,max_dist_km,note\r\n"
+      "\"Обнинск, \"\"ИЭМ\"\"\",55.1,36.6,250,\r\n"
       "\n"
-      "\"two\nlines\",\" -33,5 \",151.2,\n"
-      "Томск,56.5,85.0,0";
+      "Sydney,\" -33,5 \",151.2,,\"a note of\ntwo lines\"\n"
+      "Томск,56.5,85.0,0,";
   std::vector<StationEntry> stations;
   std::string error;
   ASSERT_TRUE(ParseStations(text, stations, error)) << error;
@@ -21,7 +21,7 @@ TEST(StationsFileTest, ReadsQuotedNamesLineEndsBlankLinesAndAByteOrderMark) {
   EXPECT_EQ(55.1, stations[0].latitude);
   EXPECT_EQ(36.6, stations[0].longitude);
   EXPECT_EQ(250, stations[0].maxDistKm.value());
-  EXPECT_EQ("two\nlines", stations[1].name);
+  EXPECT_EQ("Sydney", stations[1].name);
   EXPECT_EQ(-33.5, stations[1].latitude);  // blanks and a decimal comma, as the window takes them
   EXPECT_FALSE(stations[1].maxDistKm.has_value());
   EXPECT_EQ(4, stations[1].line);
@@ -46,6 +46,18 @@ TEST(StationsFileTest, NamesTheLineOfEachFault) {
       {header + "A\"b,1,2,3\n", "строка 2: кавычка внутри поля без кавычек"},
       {header + "A,1,2,3\n\nA,3,4,5\n", "строка 4: станция «A» уже есть в строке 2"},
       {header + "\xC3\x28,1,2,3\n", "строка 2: текст не в кодировке UTF-8"},
+      {header + ",1,2,3\n,1,2.0,4\n",
+       "строка 3: станция без имени с теми же координатами уже есть в строке 2"},
+      {header + ",0,0,3\n,-0,0,4\n", "строка 3: станция без имени с теми же координатами"},
+      {header + "A,1e400,2,\n", "строка 2: latitude «1e400» — слишком большое число"},
+      {header + "A,1,2,-1e999\n", "строка 2: max_dist_km «-1e999» — слишком большое число"},
+      // Names go into list lines and calendar texts: no control character may ride along.
+      {header + "B,1,2,3\n\"two\nlines\",1,2,3\n",
+       "строка 3: в имени станции управляющий символ (код 10)"},
+      {header + "\"cr\rin\",1,2,3\n", "строка 2: в имени станции управляющий символ (код 13)"},
+      {header + "\"esc\x1B[31m\",1,2,3\n", "строка 2: в имени станции управляющий символ (код 27)"},
+      {header + "tab\there,1,2,3\n", "строка 2: в имени станции управляющий символ (код 9)"},
+      {header + "del\x7F,1,2,3\n", "строка 2: в имени станции управляющий символ (код 127)"},
   };
   for (const auto& c : cases) {
     std::vector<StationEntry> stations;

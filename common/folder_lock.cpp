@@ -19,12 +19,18 @@ namespace {
 
 constexpr auto kRetryInterval = std::chrono::milliseconds(50);
 
-int OpenLockFile(const std::string& path) {
+// Gives the descriptor, or -1 with `missing` telling whether the file is not there at all (and
+// errno why it could not be made).
+int OpenLockFile(const std::string& path, bool& missing) {
+  missing = false;
   const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
   // A folder the user cannot write still has its lock file if a program ever ran there.
   if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+    const int createErrno = errno;
     descriptor = ::open(path.c_str(), O_RDONLY | flags);
+    missing = descriptor < 0 && errno == ENOENT;
+    if (missing) errno = createErrno;
   }
   return descriptor;
 }
@@ -34,15 +40,24 @@ int OpenLockFile(const std::string& path) {
 FolderLock::Outcome FolderLock::Take(const std::string& folderPath, double waitSeconds) {
   Release();
   error_.clear();
-  const int descriptor = OpenLockFile(folderPath + kLockFileName);
+  const std::string path = folderPath + kLockFileName;
+  bool missing = false;
+  const int descriptor = OpenLockFile(path, missing);
   if (descriptor < 0) {
-    error_ = SystemErrorText(errno);
-    return Outcome::kFailed;
+    const int openErrno = errno;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      // A link is never followed; say what stands there rather than "too many links".
+      error_ = std::string(kLockFileName) + ": " + NotARegularFileText(status.st_mode);
+      return Outcome::kFailed;
+    }
+    error_ = std::string(kLockFileName) + ": " + SystemErrorText(openErrno);
+    return missing ? Outcome::kNoLockFile : Outcome::kFailed;
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    error_ = Tr("это не обычный файл");
+    error_ = std::string(kLockFileName) + ": " + NotARegularFileText(status.st_mode);
     return Outcome::kFailed;
   }
   const auto deadline = std::chrono::steady_clock::now() +

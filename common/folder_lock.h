@@ -12,9 +12,11 @@ inline constexpr const char* kLockFileName = "velmora.lock";
 class FolderLock {
  public:
   enum class Outcome {
-    kHeld,    // this process holds the folder now
-    kInUse,   // another process holds it
-    kFailed,  // the lock file cannot be opened or locked: Error() says why
+    kHeld,        // this process holds the folder now
+    kInUse,       // another process holds it
+    kNoLockFile,  // there is no lock file and none can be made (a folder the user cannot
+                  // write): Error() says why
+    kFailed,      // the lock file cannot be opened or locked: Error() says why
   };
 
   FolderLock() = default;

@@ -44,23 +44,26 @@ TEST(FolderLockTest, ALockFileThatIsNoPlainFileIsRefused) {
   struct Case {
     const char* what;
     void (*plant)(const TempFolder& folder, const TempFolder& elsewhere);
+    const char* error;  // what is said of it
   };
   const Case cases[] = {
       {"a link to a file elsewhere",
        [](const TempFolder& f, const TempFolder& e) {
          std::filesystem::create_symlink(e.File("target"), f.File(kLockFileName));
-       }},
+       },
+       "velmora.lock: это символическая ссылка, а не файл"},
       {"a folder",
        [](const TempFolder& f, const TempFolder&) {
          std::filesystem::create_directory(f.File(kLockFileName));
-       }},
+       },
+       "velmora.lock: это папка, а не файл"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder.File(kLockFileName));
     c.plant(folder, elsewhere);
     FolderLock lock;
     EXPECT_EQ(FolderLock::Outcome::kFailed, lock.Take(folder.Path())) << c.what;
-    EXPECT_FALSE(lock.Error().empty()) << c.what;
+    EXPECT_EQ(c.error, lock.Error()) << c.what;
     EXPECT_FALSE(elsewhere.Exists("target")) << c.what;
   }
 }

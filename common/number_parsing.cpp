@@ -276,6 +276,14 @@ bool ParseNumberToken(std::string_view token, double& value) {
   return true;
 }
 
+bool IsNumberBeyondDouble(std::string_view token) {
+  const char* const end = token.data() + token.size();
+  ScannedDecimal scanned;
+  const char* stop = ScanDecimal<false>(token.data(), end, scanned);
+  if (stop != end || !scanned.hasDigits || scanned.exponentIncomplete) return false;
+  return !std::isfinite(ToDouble(scanned));
+}
+
 std::string ToDotDecimal(std::string_view text) {
   std::string dotted(text);
   for (char& c : dotted) {

@@ -20,6 +20,10 @@ double ParseNumber(std::string_view text);
 // Gives false when the token is not exactly one finite number.
 bool ParseNumberToken(std::string_view token, double& value);
 
+// True when the token is written as a number but lies beyond the range of a double ("1e400"),
+// so that a message can say so rather than call it no number at all.
+bool IsNumberBeyondDouble(std::string_view token);
+
 // The plain form of a number: a leading blank for 0 or more, "-" otherwise, at most 15
 // significant digits, no trailing zeros, no zero before the point below 1 (" .5"), and the
 // exponent form (" 1E-05", " 1.5E+16") for very small and very large magnitudes.

@@ -160,6 +160,17 @@ TEST(ParseNumberTokenTest, AcceptsOnlyOneWholeFiniteNumber) {
   }
 }
 
+TEST(ParseNumberTokenTest, TellsANumberBeyondTheDoubleFromNoNumber) {
+  for (const char* token : {"1E400", "-1e400",
+                            "1"
+                            "000000000000000000000e300"}) {
+    EXPECT_TRUE(IsNumberBeyondDouble(token)) << token;
+  }
+  for (const char* token : {"1e308", "1e-400", "abc", "1e", "1E400x", ""}) {
+    EXPECT_FALSE(IsNumberBeyondDouble(token)) << token;
+  }
+}
+
 TEST(NumberTextTest, WritesThePlainForm) {
   struct Case {
     double value;

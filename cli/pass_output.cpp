@@ -1,0 +1,109 @@
+// The pass output: each format's writer gives the text of a station's rows, which goes to the
+// sink at once.
+#include "cli/pass_output.h"
+
+#include <algorithm>
+
+#include "cli/pass_csv.h"
+#include "cli/pass_ics.h"
+#include "cli/pass_list.h"
+#include "time/civil_date.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+bool HasRealDate(const TrackPoint& point) {
+  return point.Year >= kFirstYear && point.Year <= kLastYear &&
+         IsValidDate(point.Year, point.Month, point.Day);
+}
+
+std::string NoRealDateText(const StationPasses& station, const FoundPass& pass, std::int32_t index,
+                           const TrackPoint& point) {
+  std::string text = "Прохождение " + std::to_string(pass.number);
+  if (!station.station.name.empty()) {
+    text = "Станция «" + station.station.name + "», прохождение " + std::to_string(pass.number);
+  }
+  return text + ": в строке " + std::to_string(index) +
+         " файла conv.dat не календарная дата (день " + std::to_string(point.Day) + ", месяц " +
+         std::to_string(point.Month) + ", год " + std::to_string(point.Year) +
+         "), прохождение не записывается";
+}
+
+}  // namespace
+
+std::string PassDateFault(const StationPasses& station, const TrackTable& track) {
+  for (const FoundPass& pass : station.passes) {
+    // The stretch holds the closest point; the entry into the range and the exit from it lie
+    // between a point of the stretch and the one beside it.
+    const std::int32_t first = std::max<std::int32_t>(1, pass.stretch.first - 1);
+    const std::int32_t last = std::min(track.TrackCount(), pass.stretch.last + 1);
+    for (std::int32_t index = first; index <= last; ++index) {
+      if (!HasRealDate(track.Point(index))) {
+        return NoRealDateText(station, pass, index, track.Point(index));
+      }
+    }
+  }
+  return {};
+}
+
+PassOutput::PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds,
+                       TextSink& sink)
+    : format_(format), stationHeaders_(stationHeaders), stampSeconds_(stampSeconds), sink_(sink) {}
+
+PassOutput::Outcome PassOutput::Put(const std::string& text) {
+  if (!started_) {
+    started_ = true;
+    return sink_.Write(StartText() + text) ? Outcome::kWritten : Outcome::kSinkFailed;
+  }
+  return sink_.Write(text) ? Outcome::kWritten : Outcome::kSinkFailed;
+}
+
+std::string PassOutput::StartText() const {
+  switch (format_) {
+    case PassFormat::kCsv:
+      return PassCsvHeader();
+    case PassFormat::kIcs:
+      return PassIcsStart();
+    case PassFormat::kList:
+    case PassFormat::kJson:
+      break;
+  }
+  return {};
+}
+
+PassOutput::Outcome PassOutput::Station(const StationPasses& station, const TrackTable& track,
+                                        std::string& error) {
+  if (format_ == PassFormat::kList) return Put(PassListText(station, stationHeaders_));
+  error = PassDateFault(station, track);
+  if (!error.empty()) return Outcome::kNoRealDate;
+  const std::vector<PassRow> rows = PassRows(station, track);
+  switch (format_) {
+    case PassFormat::kCsv:
+      return Put(PassCsvRows(rows));
+    case PassFormat::kJson:
+      return Put(json_.Rows(rows));
+    case PassFormat::kIcs:
+      return Put(PassIcsEvents(rows, stampSeconds_));
+    case PassFormat::kList:
+      break;
+  }
+  return Outcome::kWritten;
+}
+
+PassOutput::Outcome PassOutput::End() {
+  switch (format_) {
+    case PassFormat::kJson:
+      return Put(json_.End());
+    case PassFormat::kIcs:
+      return Put(PassIcsEnd());
+    case PassFormat::kList:
+    case PassFormat::kCsv:
+      break;
+  }
+  return Outcome::kWritten;
+}
+
+}  // namespace velmora

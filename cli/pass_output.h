@@ -1,0 +1,54 @@
+// The output of `passes` in its format, made station by station as the stations are searched
+// and written at once to standard output or the --out file, so that the table of many stations
+// is never held whole. The tables for other programs (csv, json, ics) write only passes whose
+// track points carry real calendar dates; the list shows any date as the window does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/pass_json.h"
+#include "cli/text_sink.h"
+#include "passes/station_search.h"
+
+namespace velmora {
+
+class PassOutput {
+ public:
+  enum class Outcome {
+    kWritten,
+    kNoRealDate,  // a pass's date is no calendar date: the table would name a wrong day
+    kSinkFailed,  // the sink reports its own failure
+  };
+
+  // `stampSeconds` (seconds since 1970 UTC) is the moment a calendar is made. With
+  // `stationHeaders` the list names each station before its lines.
+  PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds, TextSink& sink);
+
+  // One station's passes, after the text that opens the output for the first one; for
+  // kNoRealDate, nothing of the station is written and `error` names the pass and its line of
+  // conv.dat, so that a single station's table is refused before a byte of it goes out.
+  Outcome Station(const StationPasses& station, const TrackTable& track, std::string& error);
+  // The text that closes the output (and opens it, when no station came).
+  Outcome End();
+
+ private:
+  std::string StartText() const;
+  Outcome Put(const std::string& text);
+
+  PassFormat format_;
+  bool stationHeaders_;
+  std::int64_t stampSeconds_;
+  TextSink& sink_;
+  PassJsonWriter json_;
+  bool started_ = false;
+};
+
+// The first pass of the station whose closest point, or a point of its time in range, has no
+// real calendar date (a month 0 from a month name the import did not know, a day 0 or beyond its
+// month, a year outside 1 to 9999), as a Russian message naming the pass and its line of
+// conv.dat; an empty text when every date is real.
+std::string PassDateFault(const StationPasses& station, const TrackTable& track);
+
+}  // namespace velmora
