@@ -1,0 +1,221 @@
+// The SGP4/SDP4 model against the model's published verification: the element sets of
+// SGP4-VER.TLE propagated as the reference program propagated them, every line of its output
+// tcppver.out regenerated, and the same errors at the same times. Both files come with Debian's
+// python3-sgp4.
+#include "orbit/sgp4_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orbit/element_set.h"
+
+namespace velmora {
+
+namespace {
+
+const std::string kVerificationFolder = "/usr/lib/python3/dist-packages/sgp4/";
+constexpr double kTolerance = 2e-7;  // minutes, km and km/s: the printed digits allow 1e-8
+
+// A verification case: the set, and the span and step the reference program ran it over.
+struct VerificationCase {
+  ElementSet elements;
+  double startMinutes = 0;
+  double stopMinutes = 0;
+  double stepMinutes = 0;
+};
+
+// A line of the reference output: minutes since epoch, position (km), velocity (km/s).
+struct ReferenceLine {
+  double minutes = 0;
+  double state[6] = {};
+};
+
+struct ReferenceBlock {
+  int catalogNumber = 0;
+  std::vector<ReferenceLine> lines;
+};
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Columns first..last (1-based, inclusive) of a line, as a number.
+double Column(const std::string& line, std::size_t first, std::size_t last) {
+  return std::stod(line.substr(first - 1, last - first + 1));
+}
+
+// A field with an implied leading decimal point and an exponent: " 28098-4" is 0.28098e-4.
+double ImpliedExponentField(const std::string& line, std::size_t first) {
+  const std::string field = line.substr(first - 1, 8);
+  const double mantissa = std::stod("0." + field.substr(1, 5));
+  const int exponent = std::stoi(field.substr(6, 2));
+  return (field[0] == '-' ? -mantissa : mantissa) * std::pow(10.0, exponent);
+}
+
+// The standard columns of a two-line set, the checksum passed over (some of the verification
+// sets carry a wrong one on purpose). Line 2 of the verification file goes on with the span.
+VerificationCase ParseCase(const std::string& line1, const std::string& line2) {
+  VerificationCase c;
+  ElementSet& e = c.elements;
+  e.catalog_number = static_cast<int>(Column(line1, 3, 7));
+  const int year = static_cast<int>(Column(line1, 19, 20));
+  e.epoch_year = year < 57 ? 2000 + year : 1900 + year;
+  e.epoch_day = Column(line1, 21, 32);
+  e.bstar = ImpliedExponentField(line1, 54);
+  e.inclination = Column(line2, 9, 16);
+  e.raan = Column(line2, 18, 25);
+  e.eccentricity = std::stod("0." + line2.substr(26, 7));
+  e.arg_of_perigee = Column(line2, 35, 42);
+  e.mean_anomaly = Column(line2, 44, 51);
+  e.mean_motion = Column(line2, 53, 63);
+  std::istringstream span(line2.substr(69));
+  span >> c.startMinutes >> c.stopMinutes >> c.stepMinutes;
+  return c;
+}
+
+std::vector<VerificationCase> VerificationCases() {
+  std::vector<VerificationCase> cases;
+  std::string line1;
+  for (const std::string& line : FileLines(kVerificationFolder + "SGP4-VER.TLE")) {
+    if (line.rfind("1 ", 0) == 0) line1 = line;
+    if (line.rfind("2 ", 0) == 0) cases.push_back(ParseCase(line1, line));
+  }
+  return cases;
+}
+
+std::vector<ReferenceBlock> ReferenceBlocks() {
+  std::vector<ReferenceBlock> blocks;
+  for (const std::string& line : FileLines(kVerificationFolder + "tcppver.out")) {
+    std::istringstream in(line);
+    if (line.find("xx") != std::string::npos) {
+      blocks.emplace_back();
+      in >> blocks.back().catalogNumber;
+      continue;
+    }
+    ReferenceLine values;
+    in >> values.minutes;
+    for (double& v : values.state) in >> v;
+    if (in && !blocks.empty()) blocks.back().lines.push_back(values);
+  }
+  return blocks;
+}
+
+// The times the reference program printed: the epoch first, then from the start by the step,
+// the last one cut to the stop.
+std::vector<double> ReferenceTimes(const VerificationCase& c) {
+  std::vector<double> times = {0.0};
+  double t = c.startMinutes;
+  if (std::fabs(t) > 1e-8) t = t - c.stepMinutes;
+  while (t < c.stopMinutes) {
+    t = t + c.stepMinutes;
+    if (t > c.stopMinutes) t = c.stopMinutes;
+    times.push_back(t);
+  }
+  return times;
+}
+
+// Where the reference program stops with an error (its output just ends there).
+struct ExpectedError {
+  int catalogNumber;
+  double startMinutes;  // tells the two runs of one satellite apart
+  OrbitError error;
+  double minutes;
+};
+
+const ExpectedError kExpectedErrors[] = {
+    {22312, 54.2028672, OrbitError::kEccentricity, 494.2028672},  // decaying: drag eats e
+    {28350, 0.0, OrbitError::kEccentricity, 1560.0},
+    {28872, 0.0, OrbitError::kDecayed, 55.0},  // perigee below the surface at epoch
+    {29141, 0.0, OrbitError::kDecayed, 440.0},
+    {33333, 0.0, OrbitError::kSemiLatusRectum, 25.0},
+    {20413, 1844000.0, OrbitError::kDecayed, 1844345.0},
+};
+
+const ExpectedError* ErrorExpectedFor(const VerificationCase& c) {
+  for (const ExpectedError& e : kExpectedErrors) {
+    if (e.catalogNumber == c.elements.catalog_number && e.startMinutes == c.startMinutes) return &e;
+  }
+  return nullptr;
+}
+
+double LargestDifference(double minutes, const TemeState& state, const ReferenceLine& reference) {
+  double largest = std::fabs(minutes - reference.minutes);
+  for (int k = 0; k < 3; ++k) {
+    largest = std::max(largest, std::fabs(state.position[k] - reference.state[k]));
+    largest = std::max(largest, std::fabs(state.velocity[k] - reference.state[3 + k]));
+  }
+  return largest;
+}
+
+TEST(Sgp4Verification, RegeneratesEveryLineOfTheReferenceOutput) {
+  const std::vector<VerificationCase> cases = VerificationCases();
+  const std::vector<ReferenceBlock> blocks = ReferenceBlocks();
+  ASSERT_EQ(33u, cases.size());
+  ASSERT_EQ(cases.size(), blocks.size());
+
+  double largest = 0;
+  std::size_t linesCompared = 0;
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const VerificationCase& c = cases[n];
+    const ReferenceBlock& block = blocks[n];
+    const int satellite = c.elements.catalog_number;
+    ASSERT_EQ(satellite, block.catalogNumber);
+
+    Sgp4Creation created = Sgp4Model::Create(c.elements);
+    if (!created.model) {
+      // The one set the model refuses at its epoch: with a mean motion of 0.00001 rev/day the
+      // lunar-solar periodics drive the eccentricity beyond 1. The reference program printed one
+      // line for it, still holding the state of the satellite before.
+      EXPECT_EQ(33334, satellite);
+      EXPECT_EQ(OrbitError::kPerturbedEccentricity, created.error);
+      ASSERT_EQ(1u, block.lines.size());
+      ASSERT_GT(n, 0u);
+      const ReferenceLine& before = blocks[n - 1].lines.back();
+      for (int k = 0; k < 6; ++k) EXPECT_EQ(before.state[k], block.lines[0].state[k]);
+      continue;
+    }
+    Sgp4Model& model = *created.model;
+    const ExpectedError* expected = ErrorExpectedFor(c);
+    const std::vector<double> times = ReferenceTimes(c);
+    std::size_t line = 0;
+    for (double t : times) {
+      TemeState state;
+      const OrbitError error = model.Propagate(t, state);
+      if (error != OrbitError::kNone) {
+        ASSERT_NE(nullptr, expected) << satellite << " at " << t << ": " << OrbitErrorCode(error);
+        EXPECT_EQ(expected->error, error) << satellite;
+        EXPECT_EQ(expected->minutes, t) << satellite;
+        break;
+      }
+      ASSERT_LT(line, block.lines.size()) << satellite << " at " << t;
+      const double difference = LargestDifference(t, state, block.lines[line]);
+      EXPECT_LE(difference, kTolerance) << satellite << " at " << t;
+      largest = std::max(largest, difference);
+      ++line;
+      ++linesCompared;
+    }
+    EXPECT_EQ(block.lines.size(), line) << satellite << ": lines left unmatched";
+    if (expected != nullptr) {
+      EXPECT_LT(line, times.size()) << satellite << ": no error";
+    }
+  }
+  EXPECT_EQ(666u, linesCompared);  // every line of the file but the refused set's
+  std::cout << "largest deviation from tcppver.out: " << largest << "\n";
+}
+
+}  // namespace
+
+}  // namespace velmora
