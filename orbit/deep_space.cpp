@@ -83,8 +83,8 @@ Coupling CouplingOf(const BodyOrbit& b, const SatelliteAngles& s) {
           s.emsq * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
   c.z13 = -6.0 * a3 * a6 + s.emsq * (-24.0 * x2 * x8 - 6.0 * x4 * x6);
   c.z21 = 6.0 * a2 * a5 + s.emsq * (24.0 * x1 * x5 - 6.0 * x3 * x7);
-  c.z22 = 6.0 * (a4 * a5 + a2 * a6) +
-          s.emsq * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
+  c.z22 =
+      6.0 * (a4 * a5 + a2 * a6) + s.emsq * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
   c.z23 = 6.0 * a4 * a6 + s.emsq * (24.0 * x2 * x6 - 6.0 * x4 * x8);
   c.z1 = c.z1 + c.z1 + s.betasq * c.z31;
   c.z2 = c.z2 + c.z2 + s.betasq * c.z32;
@@ -276,9 +276,9 @@ void DeepSpace::InitialiseHalfDay(const DeepSpaceEpoch& epoch, double sinim, dou
   const double f322 = -1.875 * sinim * (1.0 + 2.0 * cosim - 3.0 * cosisq);
   const double f441 = 35.0 * sini2 * f220;
   const double f442 = 39.3750 * sini2 * sini2;
-  const double f522 =
-      9.84375 * sinim *
-      (sini2 * (1.0 - 2.0 * cosim - 5.0 * cosisq) + 0.33333333 * (-2.0 + 4.0 * cosim + 6.0 * cosisq));
+  const double f522 = 9.84375 * sinim *
+                      (sini2 * (1.0 - 2.0 * cosim - 5.0 * cosisq) +
+                       0.33333333 * (-2.0 + 4.0 * cosim + 6.0 * cosisq));
   const double f523 = sinim * (4.92187512 * sini2 * (-2.0 - 4.0 * cosim + 10.0 * cosisq) +
                                6.56250012 * (1.0 + 2.0 * cosim - 3.0 * cosisq));
   const double f542 =

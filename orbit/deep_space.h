@@ -20,9 +20,9 @@ struct MeanElements {
 
 // What the deep-space terms take from the near-earth initialisation.
 struct DeepSpaceEpoch {
-  double daysSince1950 = 0;  // the epoch in days since 1949 December 31 00:00 UT
-  MeanElements elements;     // at the epoch, the mean motion with the Kozai correction undone
-  double siderealAngle = 0;  // Greenwich sidereal angle at the epoch (radians)
+  double daysSince1950 = 0;    // the epoch in days since 1949 December 31 00:00 UT
+  MeanElements elements;       // at the epoch, the mean motion with the Kozai correction undone
+  double siderealAngle = 0;    // Greenwich sidereal angle at the epoch (radians)
   double meanAnomalyRate = 0;  // the secular rates of the earth's zonal harmonics (radians/min)
   double argPerigeeRate = 0;
   double nodeRate = 0;

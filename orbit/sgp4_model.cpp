@@ -99,8 +99,8 @@ Sgp4Creation Sgp4Model::Create(const ElementSet& elements) {
 
 void Sgp4Model::Initialise(const ElementSet& elements) {
   const double wholeDay = std::floor(elements.epoch_day);
-  epochDayMjd_ = ModifiedJulianDate(static_cast<std::int16_t>(elements.epoch_year), 1, 0, 0) +
-                 wholeDay;
+  epochDayMjd_ =
+      ModifiedJulianDate(static_cast<std::int16_t>(elements.epoch_year), 1, 0, 0) + wholeDay;
   epochDayFraction_ = elements.epoch_day - wholeDay;
 
   MeanElements& e = epochElements_;
@@ -153,8 +153,8 @@ void Sgp4Model::Initialise(const ElementSet& elements) {
   argpdot_ = -0.5 * temp1 * con42 + 0.0625 * temp2 * (7.0 - 114.0 * cosio2_ + 395.0 * cosio4) +
              temp3 * (3.0 - 36.0 * cosio2_ + 49.0 * cosio4);
   const double xhdot1 = -temp1 * cosio_;
-  nodedot_ = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * cosio2_) + 2.0 * temp3 * (3.0 - 7.0 * cosio2_)) *
-                          cosio_;
+  nodedot_ = xhdot1 +
+             (0.5 * temp2 * (4.0 - 19.0 * cosio2_) + 2.0 * temp3 * (3.0 - 7.0 * cosio2_)) * cosio_;
   nodecf_ = 3.5 * omeosq_ * xhdot1 * cc1_;
   aycof_ = -0.5 * kJ3OverJ2 * sinio_;
   xlcof_ = LongPeriodLongitudeCoefficient(sinio_, cosio_);
@@ -197,18 +197,18 @@ void Sgp4Model::InitialiseDrag() {
   const double psisq = std::fabs(1.0 - etasq);
   const double coef = qzms24 * std::pow(tsi_, 4.0);
   const double coef1 = coef / std::pow(psisq, 3.5);
-  const double cc2 =
-      coef1 * no *
-      (ao_ * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
-       0.375 * kJ2 * tsi_ / psisq * con41_ * (8.0 + 3.0 * etasq * (8.0 + etasq)));
+  const double cc2 = coef1 * no *
+                     (ao_ * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
+                      0.375 * kJ2 * tsi_ / psisq * con41_ * (8.0 + 3.0 * etasq * (8.0 + etasq)));
   cc1_ = bstar_ * cc2;
   double cc3 = 0.0;
   if (ecco > 1.0e-4) cc3 = -2.0 * coef * tsi_ * kJ3OverJ2 * no * sinio_ / ecco;
-  cc4_ = 2.0 * no * coef1 * ao_ * omeosq_ *
-         (eta_ * (2.0 + 0.5 * etasq) + ecco * (0.5 + 2.0 * etasq) -
-          kJ2 * tsi_ / (ao_ * psisq) *
-              (-3.0 * con41_ * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
-               0.75 * x1mth2_ * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * e.argPerigee)));
+  cc4_ =
+      2.0 * no * coef1 * ao_ * omeosq_ *
+      (eta_ * (2.0 + 0.5 * etasq) + ecco * (0.5 + 2.0 * etasq) -
+       kJ2 * tsi_ / (ao_ * psisq) *
+           (-3.0 * con41_ * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
+            0.75 * x1mth2_ * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * e.argPerigee)));
   cc5_ = 2.0 * coef1 * ao_ * omeosq_ * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
   omgcof_ = bstar_ * cc3 * std::cos(e.argPerigee);
   xmcof_ = 0.0;
@@ -228,7 +228,8 @@ void Sgp4Model::InitialiseHigherDrag() {
   d4_ = 0.5 * temp * ao_ * tsi_ * (221.0 * ao_ + 31.0 * sfour_) * cc1_;
   t3cof_ = d2_ + 2.0 * cc1sq;
   t4cof_ = 0.25 * (3.0 * d3_ + cc1_ * (12.0 * d2_ + 10.0 * cc1sq));
-  t5cof_ = 0.2 * (3.0 * d4_ + 12.0 * cc1_ * d3_ + 6.0 * d2_ * d2_ + 15.0 * cc1sq * (2.0 * d2_ + cc1sq));
+  t5cof_ =
+      0.2 * (3.0 * d4_ + 12.0 * cc1_ * d3_ + 6.0 * d2_ * d2_ + 15.0 * cc1sq * (2.0 * d2_ + cc1sq));
 }
 
 OrbitError Sgp4Model::Propagate(double t, TemeState& state) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orbit/element_set.h"
+#include "orbit/test_tle_columns.h"
 
 namespace velmora {
 
@@ -52,35 +53,10 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-// Columns first..last (1-based, inclusive) of a line, as a number.
-double Column(const std::string& line, std::size_t first, std::size_t last) {
-  return std::stod(line.substr(first - 1, last - first + 1));
-}
-
-// A field with an implied leading decimal point and an exponent: " 28098-4" is 0.28098e-4.
-double ImpliedExponentField(const std::string& line, std::size_t first) {
-  const std::string field = line.substr(first - 1, 8);
-  const double mantissa = std::stod("0." + field.substr(1, 5));
-  const int exponent = std::stoi(field.substr(6, 2));
-  return (field[0] == '-' ? -mantissa : mantissa) * std::pow(10.0, exponent);
-}
-
-// The standard columns of a two-line set, the checksum passed over (some of the verification
-// sets carry a wrong one on purpose). Line 2 of the verification file goes on with the span.
+// Line 2 of the verification file goes on with the span of the run.
 VerificationCase ParseCase(const std::string& line1, const std::string& line2) {
   VerificationCase c;
-  ElementSet& e = c.elements;
-  e.catalog_number = static_cast<int>(Column(line1, 3, 7));
-  const int year = static_cast<int>(Column(line1, 19, 20));
-  e.epoch_year = year < 57 ? 2000 + year : 1900 + year;
-  e.epoch_day = Column(line1, 21, 32);
-  e.bstar = ImpliedExponentField(line1, 54);
-  e.inclination = Column(line2, 9, 16);
-  e.raan = Column(line2, 18, 25);
-  e.eccentricity = std::stod("0." + line2.substr(26, 7));
-  e.arg_of_perigee = Column(line2, 35, 42);
-  e.mean_anomaly = Column(line2, 44, 51);
-  e.mean_motion = Column(line2, 53, 63);
+  c.elements = test::ElementsFromTleColumns(line1, line2);
   std::istringstream span(line2.substr(69));
   span >> c.startMinutes >> c.stopMinutes >> c.stepMinutes;
   return c;
@@ -214,6 +190,79 @@ TEST(Sgp4Verification, RegeneratesEveryLineOfTheReferenceOutput) {
   }
   EXPECT_EQ(666u, linesCompared);  // every line of the file but the refused set's
   std::cout << "largest deviation from tcppver.out: " << largest << "\n";
+}
+
+// The resonance integrator goes on from where it stopped, or starts again at the epoch when time
+// goes back: in any order of the calls, each state is the one a fresh model gives.
+TEST(Sgp4Model, ResultsDoNotDependOnTheOrderOfTheCalls) {
+  const char* const sets[][2] = {
+      {"1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+       "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"},  // 12 hours
+      {"1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
+       "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119"},  // 24 hours
+  };
+  const double order[] = {10000.0, 2000.5, 2000.5, 30000.0, -5000.0, -700.0, 719.0, 1441.0, 0.0};
+  for (const auto& set : sets) {
+    const ElementSet elements = test::ElementsFromTleColumns(set[0], set[1]);
+    Sgp4Creation reused = Sgp4Model::Create(elements);
+    ASSERT_TRUE(reused.model) << set[0];
+    for (double t : order) {
+      Sgp4Creation fresh = Sgp4Model::Create(elements);
+      TemeState expected;
+      TemeState got;
+      ASSERT_EQ(OrbitError::kNone, fresh.model->Propagate(t, expected));
+      ASSERT_EQ(OrbitError::kNone, reused.model->Propagate(t, got));
+      EXPECT_EQ(expected.position, got.position) << set[0] << " at " << t;
+      EXPECT_EQ(expected.velocity, got.velocity) << set[0] << " at " << t;
+    }
+  }
+}
+
+// Elements the model cannot start from are refused with the error that names the fault.
+TEST(Sgp4Model, RefusesElementsOutOfTheirRange) {
+  const ElementSet good = test::ElementsFromTleColumns(
+      "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985",
+      "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774");
+  ASSERT_TRUE(Sgp4Model::Create(good).model);
+  struct Case {
+    const char* what;
+    void (*spoil)(ElementSet&);
+    OrbitError error;
+  } cases[] = {
+      {"eccentricity 1", [](ElementSet& e) { e.eccentricity = 1.0; }, OrbitError::kEccentricity},
+      {"eccentricity below 0", [](ElementSet& e) { e.eccentricity = -0.01; },
+       OrbitError::kEccentricity},
+      {"inclination not a number", [](ElementSet& e) { e.inclination = std::nan(""); },
+       OrbitError::kEccentricity},
+      {"mean motion 0", [](ElementSet& e) { e.mean_motion = 0.0; }, OrbitError::kMeanMotion},
+      {"mean motion below 0", [](ElementSet& e) { e.mean_motion = -15.0; },
+       OrbitError::kMeanMotion},
+      {"at perigee, far below the surface",
+       [](ElementSet& e) {
+         e.eccentricity = 0.3;
+         e.mean_anomaly = 0.0;
+       },
+       OrbitError::kDecayed},
+  };
+  for (const Case& c : cases) {
+    ElementSet spoilt = good;
+    c.spoil(spoilt);
+    const Sgp4Creation created = Sgp4Model::Create(spoilt);
+    EXPECT_FALSE(created.model) << c.what;
+    EXPECT_EQ(c.error, created.error) << c.what;
+  }
+}
+
+TEST(Sgp4Model, EachErrorHasAMeaningOfItsOwn) {
+  std::vector<std::string_view> meanings;
+  for (int code = 1; code <= 6; ++code) {
+    const auto error = static_cast<OrbitError>(code);
+    EXPECT_EQ(code, OrbitErrorCode(error));
+    meanings.push_back(OrbitErrorMeaning(error));
+  }
+  EXPECT_EQ("спутник сошёл с орбиты", OrbitErrorMeaning(OrbitError::kDecayed));
+  std::sort(meanings.begin(), meanings.end());
+  EXPECT_EQ(meanings.end(), std::adjacent_find(meanings.begin(), meanings.end()));
 }
 
 }  // namespace

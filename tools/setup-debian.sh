@@ -6,7 +6,7 @@ packages=(
   g++ cmake make            # the compiler and the build
   qt6-base-dev              # the window (Qt 6 Widgets)
   qt6-svg-dev               # the pass tooltip draws the pass sketch (SVG) with Qt SVG
-  liberfa-dev pkg-config    # the sun's elevation at the station (ERFA, the astronomical union's routines)
+  liberfa-dev pkg-config    # the sun's elevation at the station and a satellite's ground point (ERFA, the astronomical union's routines)
   libgtest-dev libgmock-dev # the tests
   fonts-dejavu-core fonts-dejavu-extra  # fonts with Cyrillic (and a condensed face) for the window
   xvfb xdotool x11-utils    # the end-to-end test clicks the real window in a virtual X server
@@ -18,7 +18,7 @@ packages=(
   libical-dev               # velmora-cli writes its iCalendar files with libical
   nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json
   python3-icalendar         # the tests read velmora-cli's iCalendar files back with it
-  python3-sgp4              # the tests read the verification set and sample OMM messages it ships
+  python3-sgp4 python3-erfa # the orbit tests: the verification set and sample OMM messages it ships, and an independent chain for the ground points
   dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
   gettext                   # msgfmt builds the English message catalogue; xgettext checks it
 )
