@@ -36,13 +36,13 @@ class DeepSpace {
  public:
   explicit DeepSpace(const DeepSpaceEpoch& epoch);
 
-  // Adds the lunar-solar secular rates and the resonance to the secularly updated elements;
-  // `elements.meanMotion` goes in as the epoch's and comes out as the resonant one.
-  void AddSecularEffects(double minutes, MeanElements& elements);
+  // Adds the lunar-solar secular rates and the resonance, `t` minutes after the epoch, to the
+  // secularly updated elements; `el.meanMotion` goes in as the epoch's, out as the resonant one.
+  void AddSecularEffects(double t, MeanElements& el);
 
   // Adds the lunar-solar long-period periodics. Below 0.2 rad of inclination they go on the node
   // and the perigee by Lyddane's form, which stays finite at an equatorial orbit.
-  void AddPeriodics(double minutes, MeanElements& elements) const;
+  void AddPeriodics(double minutes, MeanElements& el) const;
 
  private:
   // The long-period amplitudes of one body (the sun or the moon) and its mean anomaly at epoch.
@@ -59,9 +59,9 @@ class DeepSpace {
   static Periodics BodyTerms(const BodyPeriodics& body, double anomalyRate, double eccentricity,
                              double minutes);
   void Initialise(const DeepSpaceEpoch& epoch);
-  void InitialiseHalfDay(const DeepSpaceEpoch& epoch, double sinI, double cosI, double aOverN);
-  void InitialiseSynchronous(const DeepSpaceEpoch& epoch, double sinI, double cosI,
-                             double eccentricitySquared, double aOverN);
+  void InitialiseHalfDay(const DeepSpaceEpoch& epoch, double sinim, double cosim, double aonv);
+  void InitialiseSynchronous(const DeepSpaceEpoch& epoch, double sinim, double cosim, double emsq,
+                             double aonv);
   void ResonanceRates(double& xndt, double& xldot, double& xnddt) const;
 
   BodyPeriodics sun_;

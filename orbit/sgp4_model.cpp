@@ -93,7 +93,7 @@ Sgp4Creation Sgp4Model::Create(const ElementSet& elements) {
   model.Initialise(elements);
   TemeState atEpoch;
   result.error = model.Propagate(0.0, atEpoch);
-  if (result.error == OrbitError::kNone) result.model = std::move(model);
+  if (result.error == OrbitError::kNone) result.model = model;
   return result;
 }
 

@@ -46,9 +46,9 @@ class Sgp4Model {
   // set that fails there is not usable.
   static Sgp4Creation Create(const ElementSet& elements);
 
-  // The state `minutes` after the epoch (before it when negative). On an error `state` is left
+  // The state `t` minutes after the epoch (before it when negative). On an error `state` is left
   // as it was, but for kDecayed, where it holds the point below the surface.
-  OrbitError Propagate(double minutes, TemeState& state);
+  OrbitError Propagate(double t, TemeState& state);
 
   // The epoch as a Modified Julian Date (UTC): the day at 00:00 and the fraction of the day.
   double EpochDayMjd() const { return epochDayMjd_; }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 run-clang-tidy -p "$build" -j"$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
-  "$(pwd)/(common|time|track|passes|export|app|cli|bench|fuzz)/" > "$build/clang-tidy.log" 2>&1 || {
+  "$(pwd)/(common|time|orbit|track|passes|export|app|cli|bench|fuzz)/" > "$build/clang-tidy.log" 2>&1 || {
   sed "s/\x1b\[[0-9;]*m//g" "$build/clang-tidy.log" | grep -E "(warning|error):" | sort -u
   echo "clang-tidy: findings above (full output in $build/clang-tidy.log)"
   exit 1
