@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "orbit/element_set_reader.h"
 #include "orbit/sgp4_model.h"
-#include "orbit/test_tle_columns.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -47,6 +47,13 @@ const Satellite kSatellites[] = {
      "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119"},
 };
 
+ElementSet ElementsOf(const Satellite& s) {
+  const ElementSetsRead read =
+      ParseElementSets(std::string(s.line1) + "\n" + s.line2 + "\n", "test.txt");
+  if (read.sets.size() != 1) ADD_FAILURE() << s.line1;
+  return read.sets.empty() ? ElementSet{} : read.sets.front().elements;
+}
+
 // Half a day before the epoch to three days after it, every 53 minutes.
 std::vector<double> SpanMinutes() {
   std::vector<double> minutes;
@@ -75,7 +82,7 @@ TEST(GroundPoint, AgreesWithAnIndependentChainWithinAMetre) {
   input.precision(17);
   std::vector<GroundPoint> ours;
   for (const Satellite& s : kSatellites) {
-    Sgp4Creation created = Sgp4Model::Create(test::ElementsFromTleColumns(s.line1, s.line2));
+    Sgp4Creation created = Sgp4Model::Create(ElementsOf(s));
     ASSERT_TRUE(created.model) << s.what;
     Sgp4Model& model = *created.model;
     for (double t : SpanMinutes()) {
@@ -113,8 +120,8 @@ TEST(GroundPoint, AgreesWithAnIndependentChainWithinAMetre) {
 // The two ways of naming the instant give the same point.
 TEST(GroundPoint, MinutesSinceEpochAndMjdAgree) {
   const Satellite& s = kSatellites[0];
-  Sgp4Creation first = Sgp4Model::Create(test::ElementsFromTleColumns(s.line1, s.line2));
-  Sgp4Creation second = Sgp4Model::Create(test::ElementsFromTleColumns(s.line1, s.line2));
+  Sgp4Creation first = Sgp4Model::Create(ElementsOf(s));
+  Sgp4Creation second = Sgp4Model::Create(ElementsOf(s));
   ASSERT_TRUE(first.model && second.model);
   for (double t : {-100.5, 0.0, 1234.25, 4000.0}) {
     const double mjd = first.model->EpochDayMjd() + first.model->EpochDayFraction() + t / 1440.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/translation.h"
 #include "orbit/wgs72.h"
 #include "time/calendar.h"
 
@@ -62,21 +63,21 @@ int OrbitErrorCode(OrbitError error) { return static_cast<int>(error); }
 std::string_view OrbitErrorMeaning(OrbitError error) {
   switch (error) {
     case OrbitError::kNone:
-      return "нет ошибки";
+      return Tr("нет ошибки");
     case OrbitError::kEccentricity:
-      return "средние элементы вне допустимых пределов (эксцентриситет не от 0 до 1)";
+      return Tr("средние элементы вне допустимых пределов (эксцентриситет не от 0 до 1)");
     case OrbitError::kMeanMotion:
-      return "среднее движение не больше нуля";
+      return Tr("среднее движение не больше нуля");
     case OrbitError::kPerturbedEccentricity:
-      return "эксцентриситет с лунно-солнечными возмущениями вне пределов от 0 до 1";
+      return Tr("эксцентриситет с лунно-солнечными возмущениями вне пределов от 0 до 1");
     case OrbitError::kSemiLatusRectum:
-      return "фокальный параметр орбиты меньше нуля";
+      return Tr("фокальный параметр орбиты меньше нуля");
     case OrbitError::kSubOrbital:
-      return "элементы на эпоху описывают суборбитальную траекторию";
+      return Tr("элементы на эпоху описывают суборбитальную траекторию");
     case OrbitError::kDecayed:
-      return "спутник сошёл с орбиты";
+      return Tr("спутник сошёл с орбиты");
   }
-  return "неизвестная ошибка";
+  return Tr("неизвестная ошибка");
 }
 
 Sgp4Creation Sgp4Model::Create(const ElementSet& elements) {

@@ -26,7 +26,7 @@ enum class OrbitError {
   kDecayed = 6,                // the satellite is below the earth's surface: it has decayed
 };
 
-// The error's number (0 to 6) and its meaning, in Russian, for a message.
+// The error's number (0 to 6) and its meaning, for a message, in the program's language.
 int OrbitErrorCode(OrbitError error);
 std::string_view OrbitErrorMeaning(OrbitError error);
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "orbit/element_set.h"
-#include "orbit/test_tle_columns.h"
+#include "orbit/element_set_reader.h"
 
 namespace velmora {
 
 namespace {
 
-const std::string kVerificationFolder = "/usr/lib/python3/dist-packages/sgp4/";
+const std::string kVerificationFolder = VELMORA_SGP4_DATA_DIR "/";
 constexpr double kTolerance = 2e-7;  // minutes, km and km/s: the printed digits allow 1e-8
 
 // A verification case: the set, and the span and step the reference program ran it over.
@@ -53,21 +53,22 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-// Line 2 of the verification file goes on with the span of the run.
-VerificationCase ParseCase(const std::string& line1, const std::string& line2) {
-  VerificationCase c;
-  c.elements = test::ElementsFromTleColumns(line1, line2);
-  std::istringstream span(line2.substr(69));
-  span >> c.startMinutes >> c.stopMinutes >> c.stepMinutes;
-  return c;
-}
-
+// The verification sets, read with the checksums passed over (some sets carry a wrong one on
+// purpose) and the span of each run after column 69 of its line 2.
 std::vector<VerificationCase> VerificationCases() {
+  ElementReadOptions options;
+  options.checkChecksums = false;
+  options.textAfterColumn69 = true;
+  const ElementSetsRead read = ReadElementSetsFile(kVerificationFolder + "SGP4-VER.TLE", options);
+  EXPECT_TRUE(read.faults.empty()) << read.faults.front();
   std::vector<VerificationCase> cases;
-  std::string line1;
-  for (const std::string& line : FileLines(kVerificationFolder + "SGP4-VER.TLE")) {
-    if (line.rfind("1 ", 0) == 0) line1 = line;
-    if (line.rfind("2 ", 0) == 0) cases.push_back(ParseCase(line1, line));
+  for (const ReadElementSet& set : read.sets) {
+    VerificationCase c;
+    c.elements = set.elements;
+    const std::size_t line2 = set.text.find("\n2 ");
+    std::istringstream span(set.text.substr(line2 + 1 + 69));
+    span >> c.startMinutes >> c.stopMinutes >> c.stepMinutes;
+    cases.push_back(c);
   }
   return cases;
 }
@@ -192,6 +193,12 @@ TEST(Sgp4Verification, RegeneratesEveryLineOfTheReferenceOutput) {
   std::cout << "largest deviation from tcppver.out: " << largest << "\n";
 }
 
+ElementSet ElementsOf(const std::string& line1, const std::string& line2) {
+  const ElementSetsRead read = ParseElementSets(line1 + "\n" + line2 + "\n", "test.txt");
+  if (read.sets.size() != 1) ADD_FAILURE() << line1;
+  return read.sets.empty() ? ElementSet{} : read.sets.front().elements;
+}
+
 // The resonance integrator goes on from where it stopped, or starts again at the epoch when time
 // goes back: in any order of the calls, each state is the one a fresh model gives.
 TEST(Sgp4Model, ResultsDoNotDependOnTheOrderOfTheCalls) {
@@ -203,7 +210,7 @@ TEST(Sgp4Model, ResultsDoNotDependOnTheOrderOfTheCalls) {
   };
   const double order[] = {10000.0, 2000.5, 2000.5, 30000.0, -5000.0, -700.0, 719.0, 1441.0, 0.0};
   for (const auto& set : sets) {
-    const ElementSet elements = test::ElementsFromTleColumns(set[0], set[1]);
+    const ElementSet elements = ElementsOf(set[0], set[1]);
     Sgp4Creation reused = Sgp4Model::Create(elements);
     ASSERT_TRUE(reused.model) << set[0];
     for (double t : order) {
@@ -220,9 +227,9 @@ TEST(Sgp4Model, ResultsDoNotDependOnTheOrderOfTheCalls) {
 
 // Elements the model cannot start from are refused with the error that names the fault.
 TEST(Sgp4Model, RefusesElementsOutOfTheirRange) {
-  const ElementSet good = test::ElementsFromTleColumns(
-      "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985",
-      "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774");
+  const ElementSet good =
+      ElementsOf("1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985",
+                 "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774");
   ASSERT_TRUE(Sgp4Model::Create(good).model);
   struct Case {
     const char* what;
