@@ -1,45 +1,58 @@
-# Installing the program for a station. The program keeps all of its files (the source tracks,
-# conv.dat, log.dat, tervane.ini and the KML files) beside its own executable, so the install
-# prefix is the station's program folder itself, which the station must be able to write:
+# The two ways of installing the programs, from the same build.
+#
+# A copy in a station's folder of its own (component "folder"), where the window keeps its files
+# beside its executable, so the prefix must be a folder the station's user can write:
 #
 #   cmake --install build --prefix ~/velmora
 #
-#   <prefix>/velmora                                   the program
-#   <prefix>/share/applications/velmora.desktop       the desktop menu entry
+#   <prefix>/velmora, <prefix>/velmora-cli              the programs
+#   <prefix>/share/applications/velmora.desktop        the menu entry, with absolute paths
 #   <prefix>/share/icons/hicolor/scalable/apps/velmora.svg, .../128x128/apps/velmora.png
+#   <prefix>/share/locale/en/LC_MESSAGES/velmora.mo    the English texts (po/)
 #
-# The menu entry is written at install time with the absolute path of the installed program, so
-# it is right for whatever --prefix is given then. Without a prefix the folder is ~/velmora: a
-# system folder such as /usr/local is no place for files that the program rewrites.
+# Without a prefix the folder is ~/velmora: a system folder such as /usr/local is no place for
+# files that the program rewrites.
 #
-# velmora-cli is installed beside velmora, also when the window is not built.
-#
-# The Debian package (cpack -G DEB in the build folder) installs both programs into
-# /opt/velmora, puts the menu entry and the icons where the desktop looks for them
-# (/usr/share/applications, /usr/share/icons) and velmora-cli on the PATH (/usr/bin); its
-# dependencies are those dpkg-shlibdeps finds for the two programs, and the fonts of the window.
+# The Debian package (component "package", left out of a plain install), made by cpack -G DEB in
+# the build folder: the programs in /usr/bin, the menu entry, the icons, the manual pages and the
+# documentation in their places under /usr/share (VelmoraPackage.cmake). Installed there, the
+# window keeps its files in ~/Velmora. Install rules that name no component (the message
+# catalogue) go into both.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/velmora" CACHE PATH "The station's program folder" FORCE)
 endif()
 
 set(VELMORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
-set(VELMORA_PACKAGE_PREFIX /opt/velmora)
+set(VELMORA_ICONS scalable/apps/velmora.svg 128x128/apps/velmora.png)
 
-if(TARGET velmora-cli)
-  install(TARGETS velmora-cli RUNTIME DESTINATION .)
+foreach(program velmora velmora-cli)
+  if(TARGET ${program})
+    # Built with the programs, so that building just them leaves everything their install needs.
+    add_dependencies(${program} velmora_catalogue)
+    install(TARGETS ${program} RUNTIME DESTINATION . COMPONENT folder)
+    install(TARGETS ${program} RUNTIME DESTINATION bin COMPONENT package EXCLUDE_FROM_ALL)
+  endif()
+endforeach()
+
+if(TARGET velmora)
+  foreach(icon IN LISTS VELMORA_ICONS)
+    get_filename_component(iconFolder ${icon} DIRECTORY)
+    get_filename_component(iconName ${icon} NAME)
+    install(FILES ${VELMORA_PACKAGING_DIR}/${iconName} DESTINATION share/icons/hicolor/${iconFolder}
+      COMPONENT folder)
+    install(FILES ${VELMORA_PACKAGING_DIR}/${iconName} DESTINATION share/icons/hicolor/${iconFolder}
+      COMPONENT package EXCLUDE_FROM_ALL)
+  endforeach()
+  # The folder's menu entry names the installed program by its absolute path, known only at
+  # install time; the package's names the program on the PATH and the icon of the theme.
+  install(SCRIPT ${VELMORA_PACKAGING_DIR}/write_desktop_entry.cmake COMPONENT folder)
+  set(VELMORA_DESKTOP_EXEC velmora)
+  set(VELMORA_DESKTOP_ICON velmora)
+  set(VELMORA_DESKTOP_PATH_LINE "")
+  configure_file(${VELMORA_PACKAGING_DIR}/velmora.desktop.in
+    ${PROJECT_BINARY_DIR}/packaging/velmora.desktop @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/velmora.desktop DESTINATION share/applications
+    COMPONENT package EXCLUDE_FROM_ALL)
 endif()
+
 include(VelmoraPackage)
-
-if(NOT TARGET velmora)
-  return()  # built without the window
-endif()
-
-install(TARGETS velmora RUNTIME DESTINATION .)
-install(FILES ${VELMORA_PACKAGING_DIR}/velmora.svg
-  DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${VELMORA_PACKAGING_DIR}/velmora.png
-  DESTINATION share/icons/hicolor/128x128/apps)
-
-# The menu entry names the installed program by its absolute path, known only at install time.
-install(CODE "set(VELMORA_PACKAGE_PREFIX \"${VELMORA_PACKAGE_PREFIX}\")")
-install(SCRIPT ${VELMORA_PACKAGING_DIR}/write_desktop_entry.cmake)

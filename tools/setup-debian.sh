@@ -21,6 +21,7 @@ packages=(
   python3-sgp4 python3-erfa # the orbit tests: the verification set and sample OMM messages it ships, and an independent chain for the ground points
   dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
   gettext                   # msgfmt builds the English message catalogue; xgettext checks it
+  lintian                   # the package test checks the Debian package with it (man comes with it)
 )
 
 missing=()
