@@ -24,6 +24,13 @@ char* AppendTrackLine(char* out, const TrackPoint& point);
 // whole digits. Gives nullptr, with scratch written, for any other record.
 char* AppendPlainTrackLine(char* out, const PlainTrackFields& fields);
 
+// The line of a usual record straight from its fields; where they do not take that way, the line
+// of the point they make (`point` with the values its fields give).
+inline char* AppendTrackLine(char* out, const PlainTrackFields& fields, const TrackPoint& point) {
+  char* const end = AppendPlainTrackLine(out, fields);
+  return end != nullptr ? end : AppendTrackLine(out, WithPlainValues(fields, point));
+}
+
 class ConvDatWriter {
  public:
   // Small enough for the lines to stay in the processor's cache until write() copies them.
@@ -40,8 +47,7 @@ class ConvDatWriter {
   // The line of a usual record, straight from its fields; where they do not take that way, the
   // line of the point they make (`point` with the values its fields give).
   bool Append(const PlainTrackFields& fields, const TrackPoint& point) {
-    char* const end = AppendPlainTrackLine(out_, fields);
-    out_ = end != nullptr ? end : AppendTrackLine(out_, WithPlainValues(fields, point));
+    out_ = AppendTrackLine(out_, fields, point);
     return out_ <= flushFrom_ || Flush();
   }
   // Writes the lines still held, syncs the new file and renames it over conv.dat.
