@@ -8,6 +8,7 @@
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
+#include "orbit/omm_forms.h"
 #include "orbit/tle_reader.h"
 
 namespace velmora {
@@ -45,6 +46,12 @@ bool ReadFileStart(const std::string& path, std::uint64_t limit, bool refuseLarg
   return true;
 }
 
+// A UTF-8 byte order mark, which some programs write at a text's start, is not part of it.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
 bool IsEmptyText(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -52,7 +59,11 @@ bool IsEmptyText(std::string_view text) {
 }  // namespace
 
 ElementFormat RecognizeElementFormat(std::string_view text) {
-  text = text.substr(0, kRecognitionLength);
+  text = WithoutByteOrderMark(text.substr(0, kRecognitionLength));
+  if (StartsWithOmmXml(text)) return ElementFormat::kOmmXml;
+  if (StartsWithOmmJson(text)) return ElementFormat::kOmmJson;
+  if (StartsWithOmmKvn(text)) return ElementFormat::kOmmKvn;
+  if (StartsWithOmmCsv(text)) return ElementFormat::kOmmCsv;
   if (StartsWithTle(text)) return ElementFormat::kTle;
   return ElementFormat::kNone;
 }
@@ -77,11 +88,24 @@ ElementSetsRead ParseElementSets(std::string_view text, std::string_view fileNam
     return result;
   }
   result.status = ElementFileStatus::kRead;
+  text = WithoutByteOrderMark(text);
   switch (result.format) {
     case ElementFormat::kTle:
       ReadTleSets(text, fileName, options, result);
       break;
-    default:
+    case ElementFormat::kOmmXml:
+      ReadOmmXml(text, fileName, result);
+      break;
+    case ElementFormat::kOmmKvn:
+      ReadOmmKvn(text, fileName, result);
+      break;
+    case ElementFormat::kOmmJson:
+      ReadOmmJson(text, fileName, result);
+      break;
+    case ElementFormat::kOmmCsv:
+      ReadOmmCsv(text, fileName, result);
+      break;
+    case ElementFormat::kNone:
       break;
   }
   return result;

@@ -16,7 +16,8 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   clang-format clang-tidy   # the format check of CI and the lint checks
   libical-dev               # velmora-cli writes its iCalendar files with libical
-  nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json
+  nlohmann-json3-dev        # velmora-cli writes its JSON documents with nlohmann-json, and reads OMM JSON
+  libpugixml-dev            # the element set reader reads OMM messages as XML with pugixml
   python3-icalendar         # the tests read velmora-cli's iCalendar files back with it
   python3-sgp4 python3-erfa # the orbit tests: the verification set and sample OMM messages it ships, and an independent chain for the ground points
   dpkg-dev                  # dpkg-shlibdeps: cpack -G DEB declares the package's dependencies
