@@ -63,9 +63,7 @@ constexpr const char* kVanguardJson = R"([{
   "MEAN_MOTION_DOT": "-.00000016", "MEAN_MOTION_DDOT": "0"
 }])";
 
-std::string SamplePath(const char* name) {
-  return std::string(VELMORA_SGP4_DATA_DIR) + "/" + name;
-}
+std::string SamplePath(const char* name) { return std::string(VELMORA_SGP4_DATA_DIR) + "/" + name; }
 
 // Every value the model reads, compared to the bit; the designator is kept as each form writes
 // it ("58002B" in a TLE, "1958-002B" in an OMM).

@@ -91,8 +91,8 @@ class MessageEvents : public nlohmann::json_sax<nlohmann::json> {
   // A value that no field takes: an array or object inside a message, true or false.
   bool Other() {
     if (InMessageMember() && record_.fault.empty()) {
-      record_.fault = AtRecord(fileName_, record_.record) + "поле " + key_ +
-                      " — не число и не текст";
+      record_.fault =
+          AtRecord(fileName_, record_.record) + "поле " + key_ + " — не число и не текст";
     } else if (!inMessage_ && depth_ <= 1) {
       ++count_;
       result_.faults.push_back(AtRecord(fileName_, count_) + "не объект с полями сообщения");

@@ -37,12 +37,9 @@ struct RangedField {
   RangedValue value;
 };
 constexpr RangedField kRangedFields[] = {
-    {"INCLINATION", RangedValue::kInclination},
-    {"RA_OF_ASC_NODE", RangedValue::kRaan},
-    {"ECCENTRICITY", RangedValue::kEccentricity},
-    {"ARG_OF_PERICENTER", RangedValue::kArgOfPerigee},
-    {"MEAN_ANOMALY", RangedValue::kMeanAnomaly},
-    {"MEAN_MOTION", RangedValue::kMeanMotion},
+    {"INCLINATION", RangedValue::kInclination},   {"RA_OF_ASC_NODE", RangedValue::kRaan},
+    {"ECCENTRICITY", RangedValue::kEccentricity}, {"ARG_OF_PERICENTER", RangedValue::kArgOfPerigee},
+    {"MEAN_ANOMALY", RangedValue::kMeanAnomaly},  {"MEAN_MOTION", RangedValue::kMeanMotion},
 };
 
 // Metadata that must say what the model assumes when it is given at all.
@@ -84,9 +81,8 @@ bool ParseEpoch(std::string_view text, int& year, double& day) {
   long yearValue = 0;
   long dayOfYear = 0;
   if (!TakeDigits(text, at, 4, yearValue) || !TakeChar(text, at, '-')) return false;
-  const std::size_t dateDigits = text.find('T', at) == std::string_view::npos
-                                     ? 0
-                                     : text.find('T', at) - at;
+  const std::size_t dateDigits =
+      text.find('T', at) == std::string_view::npos ? 0 : text.find('T', at) - at;
   if (dateDigits == 3) {
     if (!TakeDigits(text, at, 3, dayOfYear) || dayOfYear < 1) return false;
     const std::int64_t yearLength =

@@ -21,7 +21,7 @@ struct OmmRecord {
   std::vector<OmmField> fields;  // in the order the message gives them
   int record = 0;                // its place among the file's messages, from 1
   int line = 0;                  // where it begins, from 1; 0 where the form has no lines
-  std::string fault;  // a whole message, when the form itself found the record faulty
+  std::string fault;             // a whole message, when the form itself found the record faulty
 };
 
 // Adds the record's set to the result, or the message of its first fault: a missing field, a

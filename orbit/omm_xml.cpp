@@ -52,8 +52,8 @@ class FieldCollector : public pugi::xml_tree_walker {
         })) {
       return true;
     }
-    record_.fields.push_back({std::string(LocalName(node.name())),
-                              std::string(TrimBlanks(node.text().get())), 0});
+    record_.fields.push_back(
+        {std::string(LocalName(node.name())), std::string(TrimBlanks(node.text().get())), 0});
     return true;
   }
 

@@ -71,6 +71,7 @@ fuzz_targets=(
   "number_text_fuzzer 512"
   "settings_file_fuzzer 2048"
   "stations_file_fuzzer 2048"
+  "element_sets_fuzzer 4096"
 )
 
 banner "Fuzz targets (clang, libFuzzer) in build-fuzz"
