@@ -99,6 +99,26 @@ Coupling CouplingOf(const BodyOrbit& b, const SatelliteAngles& s) {
   return c;
 }
 
+// The long-period amplitudes of a body of orbital eccentricity `ze`.
+DeepSpace::BodyPeriodics AmplitudesOf(const Coupling& c, double ze, double emsq,
+                                      double meanAnomalyAtEpoch) {
+  DeepSpace::BodyPeriodics b;
+  b.meanAnomalyAtEpoch = meanAnomalyAtEpoch;
+  b.e2 = 2.0 * c.s1 * c.s6;
+  b.e3 = 2.0 * c.s1 * c.s7;
+  b.i2 = 2.0 * c.s2 * c.z12;
+  b.i3 = 2.0 * c.s2 * (c.z13 - c.z11);
+  b.l2 = -2.0 * c.s3 * c.z2;
+  b.l3 = -2.0 * c.s3 * (c.z3 - c.z1);
+  b.l4 = -2.0 * c.s3 * (-21.0 - 9.0 * emsq) * ze;
+  b.gh2 = 2.0 * c.s4 * c.z32;
+  b.gh3 = 2.0 * c.s4 * (c.z33 - c.z31);
+  b.gh4 = -18.0 * c.s4 * ze;
+  b.h2 = -2.0 * c.s2 * c.z22;
+  b.h3 = -2.0 * c.s2 * (c.z23 - c.z21);
+  return b;
+}
+
 }  // namespace
 
 DeepSpace::DeepSpace(const DeepSpaceEpoch& epoch) { Initialise(epoch); }
@@ -150,33 +170,8 @@ void DeepSpace::Initialise(const DeepSpaceEpoch& epoch) {
   const Coupling m = CouplingOf(moonOrbit, sat);
 
   const double emsq = sat.emsq;
-  sun_.meanAnomalyAtEpoch = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
-  sun_.e2 = 2.0 * s.s1 * s.s6;
-  sun_.e3 = 2.0 * s.s1 * s.s7;
-  sun_.i2 = 2.0 * s.s2 * s.z12;
-  sun_.i3 = 2.0 * s.s2 * (s.z13 - s.z11);
-  sun_.l2 = -2.0 * s.s3 * s.z2;
-  sun_.l3 = -2.0 * s.s3 * (s.z3 - s.z1);
-  sun_.l4 = -2.0 * s.s3 * (-21.0 - 9.0 * emsq) * kZes;
-  sun_.gh2 = 2.0 * s.s4 * s.z32;
-  sun_.gh3 = 2.0 * s.s4 * (s.z33 - s.z31);
-  sun_.gh4 = -18.0 * s.s4 * kZes;
-  sun_.h2 = -2.0 * s.s2 * s.z22;
-  sun_.h3 = -2.0 * s.s2 * (s.z23 - s.z21);
-
-  moon_.meanAnomalyAtEpoch = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
-  moon_.e2 = 2.0 * m.s1 * m.s6;
-  moon_.e3 = 2.0 * m.s1 * m.s7;
-  moon_.i2 = 2.0 * m.s2 * m.z12;
-  moon_.i3 = 2.0 * m.s2 * (m.z13 - m.z11);
-  moon_.l2 = -2.0 * m.s3 * m.z2;
-  moon_.l3 = -2.0 * m.s3 * (m.z3 - m.z1);
-  moon_.l4 = -2.0 * m.s3 * (-21.0 - 9.0 * emsq) * kZel;
-  moon_.gh2 = 2.0 * m.s4 * m.z32;
-  moon_.gh3 = 2.0 * m.s4 * (m.z33 - m.z31);
-  moon_.gh4 = -18.0 * m.s4 * kZel;
-  moon_.h2 = -2.0 * m.s2 * m.z22;
-  moon_.h3 = -2.0 * m.s2 * (m.z23 - m.z21);
+  sun_ = AmplitudesOf(s, kZes, emsq, std::fmod(6.2565837 + 0.017201977 * day, kTwoPi));
+  moon_ = AmplitudesOf(m, kZel, emsq, std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi));
 
   // The secular rates: the sun's, then the moon's added.
   const bool nearEquatorial =

@@ -34,6 +34,13 @@ struct DeepSpaceEpoch {
 // the calls, only their cost does: propagate in time order.
 class DeepSpace {
  public:
+  // The long-period amplitudes of one body (the sun or the moon) and its mean anomaly at epoch.
+  struct BodyPeriodics {
+    double e2 = 0, e3 = 0, i2 = 0, i3 = 0, l2 = 0, l3 = 0, l4 = 0;
+    double gh2 = 0, gh3 = 0, gh4 = 0, h2 = 0, h3 = 0;
+    double meanAnomalyAtEpoch = 0;
+  };
+
   explicit DeepSpace(const DeepSpaceEpoch& epoch);
 
   // Adds the lunar-solar secular rates and the resonance, `t` minutes after the epoch, to the
@@ -45,12 +52,6 @@ class DeepSpace {
   void AddPeriodics(double minutes, MeanElements& el) const;
 
  private:
-  // The long-period amplitudes of one body (the sun or the moon) and its mean anomaly at epoch.
-  struct BodyPeriodics {
-    double e2 = 0, e3 = 0, i2 = 0, i3 = 0, l2 = 0, l3 = 0, l4 = 0;
-    double gh2 = 0, gh3 = 0, gh4 = 0, h2 = 0, h3 = 0;
-    double meanAnomalyAtEpoch = 0;
-  };
   struct Periodics {
     double e = 0, i = 0, l = 0, gh = 0, h = 0;
   };

@@ -42,7 +42,7 @@ GroundPoint GroundPointOfTeme(const std::array<double, 3>& positionKm, double jd
 
 OrbitError GroundPointAt(Sgp4Model& model, double minutes, GroundPoint& point) {
   TemeState state;
-  const OrbitError error = model.Propagate(minutes, state);
+  const OrbitError error = model.PropagatePosition(minutes, state);
   if (error != OrbitError::kNone) return error;
   point = GroundPointOfTeme(state.position, kMjdToJd + model.EpochDayMjd(),
                             model.EpochDayFraction() + minutes / kMinutesPerDay);
@@ -52,7 +52,7 @@ OrbitError GroundPointAt(Sgp4Model& model, double minutes, GroundPoint& point) {
 OrbitError GroundPointAtMjd(Sgp4Model& model, double mjd, GroundPoint& point) {
   const double minutes = ((mjd - model.EpochDayMjd()) - model.EpochDayFraction()) * kMinutesPerDay;
   TemeState state;
-  const OrbitError error = model.Propagate(minutes, state);
+  const OrbitError error = model.PropagatePosition(minutes, state);
   if (error != OrbitError::kNone) return error;
   point = GroundPointOfTeme(state.position, kMjdToJd, mjd);
   return OrbitError::kNone;

@@ -233,7 +233,14 @@ void Sgp4Model::InitialiseHigherDrag() {
       0.2 * (3.0 * d4_ + 12.0 * cc1_ * d3_ + 6.0 * d2_ * d2_ + 15.0 * cc1sq * (2.0 * d2_ + cc1sq));
 }
 
-OrbitError Sgp4Model::Propagate(double t, TemeState& state) {
+OrbitError Sgp4Model::Propagate(double t, TemeState& state) { return Evaluate<true>(t, state); }
+
+OrbitError Sgp4Model::PropagatePosition(double t, TemeState& state) {
+  return Evaluate<false>(t, state);
+}
+
+template <bool kWithVelocity>
+OrbitError Sgp4Model::Evaluate(double t, TemeState& state) {
   const MeanElements& e0 = epochElements_;
   // The secular effects of gravity and drag.
   const double xmdf = e0.meanAnomaly + mdot_ * t;
@@ -263,8 +270,9 @@ OrbitError Sgp4Model::Propagate(double t, TemeState& state) {
   if (deepSpace_) deepSpace_->AddSecularEffects(t, m);
   if (!(m.meanMotion > 0.0)) return OrbitError::kMeanMotion;
 
-  const double am = std::pow(wgs72::kXke / m.meanMotion, kTwoThirds) * tempa * tempa;
-  const double nm = wgs72::kXke / std::pow(am, 1.5);
+  // Near the earth the mean motion is the epoch's, whose semi-major axis is known already.
+  const double meanAxis = deepSpace_ ? std::pow(wgs72::kXke / m.meanMotion, kTwoThirds) : ao_;
+  const double am = meanAxis * tempa * tempa;
   m.eccentricity = m.eccentricity - tempe;
   if (!(m.eccentricity < 1.0) || m.eccentricity < -0.001) return OrbitError::kEccentricity;
   if (m.eccentricity < 1.0e-6) m.eccentricity = 1.0e-6;
@@ -330,8 +338,6 @@ OrbitError Sgp4Model::Propagate(double t, TemeState& state) {
   const double pl = am * (1.0 - el2);
   if (pl < 0.0) return OrbitError::kSemiLatusRectum;
   const double rl = am * (1.0 - ecose);
-  const double rdotl = std::sqrt(am) * esine / rl;
-  const double rvdotl = std::sqrt(pl) / rl;
   const double betal = std::sqrt(1.0 - el2);
   temp = esine / (1.0 + betal);
   const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
@@ -347,9 +353,6 @@ OrbitError Sgp4Model::Propagate(double t, TemeState& state) {
   su = su - 0.25 * temp2 * x7thm1 * sin2u;
   const double xnode = m.node + 1.5 * temp2 * cosip * sin2u;
   const double xinc = m.inclination + 1.5 * temp2 * cosip * sinip * cos2u;
-  const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / wgs72::kXke;
-  const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / wgs72::kXke;
-
   // The orientation: u along the radius, v across it in the orbit plane.
   const double sinsu = std::sin(su);
   const double cossu = std::cos(su);
@@ -367,9 +370,16 @@ OrbitError Sgp4Model::Propagate(double t, TemeState& state) {
   const double vz = sini * cossu;
   state.position = {(mrt * ux) * kEarthRadiusKm, (mrt * uy) * kEarthRadiusKm,
                     (mrt * uz) * kEarthRadiusKm};
-  state.velocity = {(mvt * ux + rvdot * vx) * wgs72::kVelocityKmPerS,
-                    (mvt * uy + rvdot * vy) * wgs72::kVelocityKmPerS,
-                    (mvt * uz + rvdot * vz) * wgs72::kVelocityKmPerS};
+  if constexpr (kWithVelocity) {
+    const double nm = wgs72::kXke / std::pow(am, 1.5);
+    const double rdotl = std::sqrt(am) * esine / rl;
+    const double rvdotl = std::sqrt(pl) / rl;
+    const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / wgs72::kXke;
+    const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / wgs72::kXke;
+    state.velocity = {(mvt * ux + rvdot * vx) * wgs72::kVelocityKmPerS,
+                      (mvt * uy + rvdot * vy) * wgs72::kVelocityKmPerS,
+                      (mvt * uz + rvdot * vz) * wgs72::kVelocityKmPerS};
+  }
   if (mrt < 1.0) return OrbitError::kDecayed;
   return OrbitError::kNone;
 }

@@ -50,6 +50,10 @@ class Sgp4Model {
   // as it was, but for kDecayed, where it holds the point below the surface.
   OrbitError Propagate(double t, TemeState& state);
 
+  // The same for the position alone, which is all a ground point needs: `state.velocity` is
+  // left as it was. The position is the one Propagate gives, to the bit.
+  OrbitError PropagatePosition(double t, TemeState& state);
+
   // The epoch as a Modified Julian Date (UTC): the day at 00:00 and the fraction of the day.
   double EpochDayMjd() const { return epochDayMjd_; }
   double EpochDayFraction() const { return epochDayFraction_; }
@@ -60,6 +64,8 @@ class Sgp4Model {
   void Initialise(const ElementSet& elements);
   void InitialiseDrag();
   void InitialiseHigherDrag();
+  template <bool kWithVelocity>
+  OrbitError Evaluate(double t, TemeState& state);
 
   double epochDayMjd_ = 0;
   double epochDayFraction_ = 0;

@@ -225,6 +225,27 @@ TEST(Sgp4Model, ResultsDoNotDependOnTheOrderOfTheCalls) {
   }
 }
 
+// The position alone is the position of the whole state, to the bit, near the earth and deep.
+TEST(Sgp4Model, ThePositionAloneIsTheStatesPosition) {
+  const char* const sets[][2] = {
+      {"1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985",
+       "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774"},
+      {"1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+       "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"},
+  };
+  for (const auto& set : sets) {
+    Sgp4Creation created = Sgp4Model::Create(ElementsOf(set[0], set[1]));
+    ASSERT_TRUE(created.model) << set[0];
+    for (double t : {-1000.0, 0.0, 333.3, 2880.0}) {
+      TemeState whole;
+      TemeState position;
+      ASSERT_EQ(OrbitError::kNone, created.model->Propagate(t, whole));
+      ASSERT_EQ(OrbitError::kNone, created.model->PropagatePosition(t, position));
+      EXPECT_EQ(whole.position, position.position) << set[0] << " at " << t;
+    }
+  }
+}
+
 // Elements the model cannot start from are refused with the error that names the fault.
 TEST(Sgp4Model, RefusesElementsOutOfTheirRange) {
   const ElementSet good =
