@@ -19,6 +19,7 @@
 #include "cli/stations_file.h"
 #include "common/file_access.h"
 #include "common/log_file.h"
+#include "common/translation.h"
 #include "export/kml_export.h"
 #include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
@@ -30,7 +31,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kLogFileName = "log.dat";
-constexpr std::string_view kNotConverted = "Файл не сконвертирован";
+// The search's own message for a folder without conv.dat.
+constexpr const char* kNotConverted = TrMark("Файл не сконвертирован");
 
 // The status text on standard error, for a job that refused or failed.
 int Refused(const CommandContext& context, const CliJobHost& host) {
@@ -48,7 +50,7 @@ int Failed(const CommandContext& context, const std::string& message) {
 // Loads the folder's conv.dat as the window's search does, with its messages.
 bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
   if (!FileExists(folder.File(kTrackFileName))) {
-    host.ShowStatus(kNotConverted, true);
+    host.ShowStatus(Tr(kNotConverted), true);
     return false;
   }
   return LoadTrack(folder, track, host) == LoadOutcome::kLoaded;
@@ -82,7 +84,7 @@ int SearchAndWrite(const CommandContext& context, const TrackTable& track,
       many ? std::make_unique<LatitudeLongitudeCells>(track) : nullptr;
   for (std::size_t i = 0; i < stations.size(); ++i) {
     if (showProgress) {
-      context.progress.Show("поиск прохождений",
+      context.progress.Show(Tr("поиск прохождений"),
                             static_cast<double>(i) / static_cast<double>(stations.size()));
     }
     StationPasses& station = stations[i];
@@ -105,9 +107,11 @@ int SearchAndWrite(const CommandContext& context, const TrackTable& track,
 // A pass number beyond the count of this search is a wrong command line.
 void ShowNoSuchPass(const CommandContext& context, std::int32_t number, std::size_t passCount) {
   context.progress.Finish();
-  Print(context.err, "velmora-cli: нет прохождения с номером " + std::to_string(number) +
-                         ": найдено прохождений " + std::to_string(passCount) + "\n\n" +
-                         UsageText(context.line.command));
+  Print(context.err,
+        "velmora-cli: " +
+            FillIn(Tr("нет прохождения с номером {number}: найдено прохождений {count}"),
+                   {{"number", std::to_string(number)}, {"count", std::to_string(passCount)}}) +
+            "\n\n" + UsageText(context.line.command));
 }
 
 // The passes to export, or a wrong command line when a number is not one of this search.
@@ -187,7 +191,8 @@ int RunKml(const CommandContext& context) {
 
   LogFile log;
   if (!log.Open(context.folder.File(kLogFileName), LogFile::Start::kAppend)) {
-    return Failed(context, "Не удалось открыть файл log.dat: " + log.Error());
+    return Failed(context, FillIn(Tr("Не удалось открыть файл log.dat: {reason}"),
+                                  {{"reason", log.Error()}}));
   }
   context.progress.Finish();
   for (const std::int32_t number : numbers) {
@@ -195,7 +200,8 @@ int RunKml(const CommandContext& context) {
     const ExportOutcome outcome =
         ExportPassKml(number, context.folder, settings, track, passes, log, host);
     if (outcome.result == ExportOutcome::Result::kNoPass) {
-      return Failed(context, "Прохождение " + std::to_string(number) + " не записано");
+      return Failed(context, FillIn(Tr("Прохождение {number} не записано"),
+                                    {{"number", std::to_string(number)}}));
     }
     if (outcome.result != ExportOutcome::Result::kWritten) return Refused(context, host);
     if (!context.out.Write(outcome.fileName + "\n")) return kExitFailed;

@@ -1,17 +1,19 @@
 // The command line's job host: the status text, and the progress bar named by the job's stage.
 #include "cli/cli_job_host.h"
 
+#include "common/translation.h"
+
 namespace velmora {
 namespace {
 
 std::string_view StageName(JobStage stage) {
   switch (stage) {
     case JobStage::kReadingSource:
-      return "чтение файла трека";
+      return Tr("чтение файла трека");
     case JobStage::kWritingTrack:
-      return "запись conv.dat";
+      return Tr("запись conv.dat");
     case JobStage::kLoadingTrack:
-      return "чтение conv.dat";
+      return Tr("чтение conv.dat");
   }
   return {};
 }

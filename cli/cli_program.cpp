@@ -36,11 +36,14 @@ std::string FolderPath(const CommandLine& line) { return line.folder.empty() ? "
 std::string FolderFault(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return "Папка " + path + " не найдена";
-    return "Не удалось открыть папку " + path + ": " + SystemErrorText(errno);
+    if (errno == ENOENT) return FillIn(Tr("Папка {folder} не найдена"), {{"folder", path}});
+    return FillIn(Tr("Не удалось открыть папку {folder}: {reason}"),
+                  {{"folder", path}, {"reason", SystemErrorText(errno)}});
   }
-  if (!S_ISDIR(status.st_mode))
-    return "Не удалось открыть папку " + path + ": это файл, а не папка";
+  if (!S_ISDIR(status.st_mode)) {
+    return FillIn(Tr("Не удалось открыть папку {folder}: {reason}"),
+                  {{"folder", path}, {"reason", Tr("это файл, а не папка")}});
+  }
   return {};
 }
 
@@ -54,11 +57,14 @@ std::vector<KeptFile> KeptFiles(const CommandLine& line, const ProgramFolder& fo
   std::vector<KeptFile> kept;
   for (const char* name :
        {kTrackFileName, "conv.dat.elements", kSettingsFileName, "log.dat", kLockFileName}) {
-    kept.push_back({folder.File(name), std::string("файл ") + name + " папки"});
+    kept.push_back({folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
   }
-  if (!line.source.empty()) kept.push_back({line.source, "исходный файл " + line.source});
+  if (!line.source.empty()) {
+    kept.push_back({line.source, FillIn(Tr("исходный файл {file}"), {{"file", line.source}})});
+  }
   if (!line.stationsFile.empty()) {
-    kept.push_back({line.stationsFile, "файл станций " + line.stationsFile});
+    kept.push_back(
+        {line.stationsFile, FillIn(Tr("файл станций {file}"), {{"file", line.stationsFile}})});
   }
   return kept;
 }
@@ -100,9 +106,10 @@ int RunInFolder(const CommandLine& line, const ProgramFolder& folder, StandardOu
   if (!line.outFile.empty()) {
     const std::string kept = KeptFileNamed(line.outFile, KeptFiles(line, folder));
     if (!kept.empty()) {
-      return BadCommandLine(
-          line.command,
-          "--out " + line.outFile + ": это " + kept + ", программа его не перезаписывает", err);
+      return BadCommandLine(line.command,
+                            FillIn(Tr("--out {file}: это {kept}, программа его не перезаписывает"),
+                                   {{"file", line.outFile}, {"kept", kept}}),
+                            err);
     }
   }
   ProgressBar progress(err, !line.quiet && ProgressBar::IsTerminal(err));
@@ -110,10 +117,10 @@ int RunInFolder(const CommandLine& line, const ProgramFolder& folder, StandardOu
     return RunCommand({line, folder, out, err, progress});
   } catch (const std::bad_alloc&) {
     progress.Finish();
-    Print(err, "Не хватает памяти, работа прервана\n");
+    Print(err, std::string(Tr("Не хватает памяти, работа прервана")) + "\n");
   } catch (const std::exception& error) {
     progress.Finish();
-    Print(err, std::string("Работа прервана: ") + error.what() + "\n");
+    Print(err, FillIn(Tr("Работа прервана: {reason}"), {{"reason", error.what()}}) + "\n");
   }
   return kExitFailed;
 }
@@ -148,15 +155,19 @@ int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE
     case FolderLock::Outcome::kHeld:
       break;
     case FolderLock::Outcome::kInUse:
-      Print(err,
-            "Папка " + folderPath + " занята другой программой Velmora (окном или velmora-cli)\n");
+      Print(err, FillIn(Tr("Папка {folder} занята другой программой Velmora (окном или "
+                           "velmora-cli)"),
+                        {{"folder", folderPath}}) +
+                     "\n");
       return kExitFolderInUse;
     case FolderLock::Outcome::kNoLockFile:
       // A folder nobody may write, where no program ever ran: nothing can change what is read.
       if (OnlyReads(line.command)) break;
       [[fallthrough]];
     case FolderLock::Outcome::kFailed:
-      Print(err, "Не удалось занять папку " + folderPath + ": " + lock.Error() + "\n");
+      Print(err, FillIn(Tr("Не удалось занять папку {folder}: {reason}"),
+                        {{"folder", folderPath}, {"reason", lock.Error()}}) +
+                     "\n");
       return kExitFailed;
   }
   return RunInFolder(line, folder, out, err);

@@ -23,9 +23,11 @@ struct ProgramRun {
 };
 
 // Runs velmora-cli with `arguments` in the folder `workingFolder`, its output kept in files of
-// `scratch` (standard error is no terminal there, so no progress bar is drawn).
+// `scratch` (standard error is no terminal there, so no progress bar is drawn). `environment`
+// changes the program's environment: "NAME=value" sets a variable, "NAME" alone unsets it.
 inline ProgramRun RunVelmoraCli(const std::vector<std::string>& arguments,
-                                const std::string& workingFolder, const TempFolder& scratch) {
+                                const std::string& workingFolder, const TempFolder& scratch,
+                                const std::vector<std::string>& environment = {}) {
   const std::string outPath = scratch.File("stdout.txt");
   const std::string errPath = scratch.File("stderr.txt");
   std::vector<std::string> words = {VELMORA_CLI_PATH};
@@ -36,6 +38,14 @@ inline ProgramRun RunVelmoraCli(const std::vector<std::string>& arguments,
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    for (const std::string& change : environment) {
+      const std::size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        ::unsetenv(change.c_str());
+      } else {
+        ::setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||

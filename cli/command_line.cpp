@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "common/number_text.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -124,19 +125,19 @@ Words TakeApart(const std::vector<std::string>& words) {
       const std::string_view name = std::string_view{word}.substr(0, equals);
       const OptionDefinition* definition = name.substr(0, 2) == "--" ? FindOption(name) : nullptr;
       if (definition == nullptr) {
-        fail("неизвестный параметр «" + std::string(name) + "»");
+        fail(FillIn(Tr("неизвестный параметр «{option}»"), {{"option", name}}));
         continue;
       }
       Words::Option found{definition, {}};
       if (equals != std::string::npos) {
         if (!definition->takesValue) {
-          fail("параметр " + std::string(name) + " не принимает значения");
+          fail(FillIn(Tr("параметр {option} не принимает значения"), {{"option", name}}));
           continue;
         }
         found.value = word.substr(equals + 1);
       } else if (definition->takesValue) {
         if (i + 1 == words.size()) {
-          fail("у параметра " + std::string(name) + " нет значения");
+          fail(FillIn(Tr("у параметра {option} нет значения"), {{"option", name}}));
           continue;
         }
         found.value = words[++i];  // taken as it stands, even when it begins with "-"
@@ -144,7 +145,8 @@ Words TakeApart(const std::vector<std::string>& words) {
       result.options.push_back(std::move(found));
     } else if (result.command == CliCommand::kNone && result.arguments.empty() && !optionsEnded) {
       result.command = CommandOfWord(word);
-      if (result.command == CliCommand::kNone) fail("неизвестная команда «" + word + "»");
+      if (result.command == CliCommand::kNone)
+        fail(FillIn(Tr("неизвестная команда «{command}»"), {{"command", word}}));
       if (result.command == CliCommand::kNone) result.arguments.push_back(word);
     } else {
       result.arguments.push_back(word);
@@ -157,8 +159,9 @@ bool ReadNumber(std::string_view name, const std::string& text, double low, doub
                 const std::string& rangeText, double& value, std::string& error) {
   const std::string dotted = ToDotDecimal(text);
   if (!ParseNumberToken(dotted, value)) {
-    error = std::string(name) + ": «" + text + "» — " +
-            (IsNumberBeyondDouble(dotted) ? "слишком большое число" : "не число");
+    error = FillIn(IsNumberBeyondDouble(dotted) ? Tr("{option}: «{text}» — слишком большое число")
+                                                : Tr("{option}: «{text}» — не число"),
+                   {{"option", name}, {"text", text}});
     return false;
   }
   if (!(value >= low && value <= high)) {
@@ -182,7 +185,8 @@ bool ReadFormat(const std::string& text, PassFormat& format, std::string& error)
       return true;
     }
   }
-  error = "--format: формат должен быть list, csv, json или ics, а не «" + text + "»";
+  error = FillIn(Tr("--format: формат должен быть list, csv, json или ics, а не «{text}»"),
+                 {{"text", text}});
   return false;
 }
 
@@ -196,14 +200,14 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
   switch (option.definition->id) {
     case OptionId::kFolder:
       if (text.empty()) {
-        error = "--folder: пустое имя папки";
+        error = Tr("--folder: пустое имя папки");
         return false;
       }
       line.folder = text;
       return true;
     case OptionId::kWait:
       if (!ReadNumber(name, text, 0, kLongestWaitSeconds,
-                      "время ожидания должно быть от 0 до 86400 секунд", number, error)) {
+                      Tr("время ожидания должно быть от 0 до 86400 секунд"), number, error)) {
         return false;
       }
       line.waitSeconds = number;
@@ -214,33 +218,33 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
     case OptionId::kLang:
       line.language = LanguageNamed(text);
       if (!line.language) {
-        error = "--lang: язык должен быть ru или en, а не «" + text + "»";
+        error = FillIn(Tr("--lang: язык должен быть ru или en, а не «{text}»"), {{"text", text}});
         return false;
       }
       return true;
     case OptionId::kLat:
-      if (!ReadNumber(name, text, -90, 90, "широта должна быть от -90 до 90 градусов", number,
+      if (!ReadNumber(name, text, -90, 90, Tr("широта должна быть от -90 до 90 градусов"), number,
                       error)) {
         return false;
       }
       line.latitude = number;
       return true;
     case OptionId::kLon:
-      if (!ReadNumber(name, text, -180, 180, "долгота должна быть от -180 до 180 градусов", number,
-                      error)) {
+      if (!ReadNumber(name, text, -180, 180, Tr("долгота должна быть от -180 до 180 градусов"),
+                      number, error)) {
         return false;
       }
       line.longitude = number;
       return true;
     case OptionId::kMaxDist:
-      if (!ReadNumber(name, text, 0, kUnbounded, "расстояние не может быть отрицательным", number,
-                      error)) {
+      if (!ReadNumber(name, text, 0, kUnbounded, Tr("расстояние не может быть отрицательным"),
+                      number, error)) {
         return false;
       }
       line.maxDistKm = number;
       return true;
     case OptionId::kStep:
-      if (!ReadNumber(name, text, 0, kUnbounded, "шаг не может быть отрицательным", number,
+      if (!ReadNumber(name, text, 0, kUnbounded, Tr("шаг не может быть отрицательным"), number,
                       error)) {
         return false;
       }
@@ -251,7 +255,7 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
     case OptionId::kStations:
     case OptionId::kOut:
       if (text.empty()) {
-        error = std::string(name) + ": пустое имя файла";
+        error = FillIn(Tr("{option}: пустое имя файла"), {{"option", name}});
         return false;
       }
       (option.definition->id == OptionId::kStations ? line.stationsFile : line.outFile) = text;
@@ -272,11 +276,11 @@ bool ReadPassNumber(const std::string& word, std::int32_t& number, std::string& 
     for (const char c : word) value = value * 10 + (c - '0');
   }
   if (!digits || value > INT32_MAX) {
-    error = "«" + word + "» — не номер прохождения";
+    error = FillIn(Tr("«{text}» — не номер прохождения"), {{"text", word}});
     return false;
   }
   if (value == 0) {
-    error = "нет прохождения с номером 0: прохождения нумеруются с 1";
+    error = Tr("нет прохождения с номером 0: прохождения нумеруются с 1");
     return false;
   }
   number = static_cast<std::int32_t>(value);
@@ -287,18 +291,19 @@ bool ReadPassNumber(const std::string& word, std::int32_t& number, std::string& 
 bool ApplySketchArguments(const std::vector<std::string>& arguments, CommandLine& line,
                           std::string& error) {
   if (arguments.empty()) {
-    error = "команде sketch нужен номер прохождения";
+    error = Tr("команде sketch нужен номер прохождения");
     return false;
   }
   if (arguments.size() > 1) {
-    error = "лишний аргумент «" + arguments[1] + "»: команде sketch нужен один номер прохождения";
+    error = FillIn(Tr("лишний аргумент «{argument}»: команде sketch нужен один номер прохождения"),
+                   {{"argument", arguments[1]}});
     return false;
   }
   std::int32_t number = 0;
   if (!ReadPassNumber(arguments[0], number, error)) return false;
   line.passNumbers.push_back(number);
   if (line.outFile.empty()) {
-    error = "команде sketch нужен файл рисунка: --out ФАЙЛ.svg";
+    error = Tr("команде sketch нужен файл рисунка: --out ФАЙЛ.svg");
     return false;
   }
   return true;
@@ -309,26 +314,27 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
   switch (line.command) {
     case CliCommand::kConvert:
       if (arguments.empty()) {
-        error = "команде convert нужен файл трека (ИСТОЧНИК)";
+        error = Tr("команде convert нужен файл трека (ИСТОЧНИК)");
         return false;
       }
       if (arguments.size() > 1) {
-        error = "лишний аргумент «" + arguments[1] + "»: команде convert нужен один файл";
+        error = FillIn(Tr("лишний аргумент «{argument}»: команде convert нужен один файл"),
+                       {{"argument", arguments[1]}});
         return false;
       }
       if (arguments[0].empty()) {
-        error = "пустое имя файла трека";
+        error = Tr("пустое имя файла трека");
         return false;
       }
       line.source = arguments[0];
       return true;
     case CliCommand::kPasses:
       if (!arguments.empty()) {
-        error = "лишний аргумент «" + arguments[0] + "»";
+        error = FillIn(Tr("лишний аргумент «{argument}»"), {{"argument", arguments[0]}});
         return false;
       }
       if (!line.stationsFile.empty() && (line.latitude || line.longitude)) {
-        error = "--stations не сочетается с --lat и --lon: станции берутся из файла";
+        error = Tr("--stations не сочетается с --lat и --lon: станции берутся из файла");
         return false;
       }
       return true;
@@ -338,17 +344,18 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
         if (!ReadPassNumber(word, number, error)) return false;
         // A second export of a pass would write its file again and its log lines twice.
         if (!given.insert(number).second) {
-          error = "прохождение " + std::to_string(number) + " указано дважды";
+          error = FillIn(Tr("прохождение {number} указано дважды"),
+                         {{"number", std::to_string(number)}});
           return false;
         }
         line.passNumbers.push_back(number);
       }
       if (line.allPasses && !line.passNumbers.empty()) {
-        error = "номера прохождений и --all вместе не указываются";
+        error = Tr("номера прохождений и --all вместе не указываются");
         return false;
       }
       if (!line.allPasses && line.passNumbers.empty()) {
-        error = "команде kml нужны номера прохождений или --all";
+        error = Tr("команде kml нужны номера прохождений или --all");
         return false;
       }
       return true;
@@ -402,20 +409,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {
     return result;
   }
   if (line.command == CliCommand::kNone) {
-    result.error = "не указана команда";
+    result.error = Tr("не указана команда");
     return result;
   }
   std::vector<std::string_view> given;
   for (const Words::Option& option : parts.options) {
     const std::string_view name = option.definition->name;
     if ((option.definition->commands & CommandBit(line.command)) == 0) {
-      result.error =
-          "параметр " + std::string(name) + " не относится к команде " + CommandWord(line.command);
+      result.error = FillIn(Tr("параметр {option} не относится к команде {command}"),
+                            {{"option", name}, {"command", CommandWord(line.command)}});
       return result;
     }
     for (const std::string_view before : given) {
       if (before == name) {
-        result.error = "параметр " + std::string(name) + " указан дважды";
+        result.error = FillIn(Tr("параметр {option} указан дважды"), {{"option", name}});
         return result;
       }
     }

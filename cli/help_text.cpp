@@ -1,17 +1,19 @@
-// The help texts. Each command's help begins with its usage lines, which a wrong command line
-// shows as well.
+// The help texts, in the chosen language. Each command's help begins with its usage lines, which
+// a wrong command line shows as well.
 #include "cli/help_text.h"
 
 #include <string_view>
 
+#include "common/translation.h"
+
 namespace velmora {
 namespace {
 
-constexpr std::string_view kProgramUsage =
+constexpr const char* kProgramUsage = TrMark(
     "Использование: velmora-cli [общие параметры] КОМАНДА [параметры]\n"
-    "               velmora-cli КОМАНДА --help\n";
+    "               velmora-cli КОМАНДА --help\n");
 
-constexpr std::string_view kProgramHelp =
+constexpr const char* kProgramHelp = TrMark(
     "\n"
     "Velmora без окна: переводит трек спутника в conv.dat, находит прохождения вблизи\n"
     "станции и пишет KML-файлы прохождений — те же файлы, что и окно программы.\n"
@@ -42,12 +44,12 @@ constexpr std::string_view kProgramHelp =
     "  0  готово\n"
     "  1  работа отказалась от входных данных или не удалась (сообщение — в поток ошибок)\n"
     "  2  неверная командная строка\n"
-    "  3  папка занята другой программой Velmora (окном или velmora-cli)\n";
+    "  3  папка занята другой программой Velmora (окном или velmora-cli)\n");
 
-constexpr std::string_view kConvertUsage =
-    "Использование: velmora-cli [общие параметры] convert ИСТОЧНИК\n";
+constexpr const char* kConvertUsage =
+    TrMark("Использование: velmora-cli [общие параметры] convert ИСТОЧНИК\n");
 
-constexpr std::string_view kConvertHelp =
+constexpr const char* kConvertHelp = TrMark(
     "\n"
     "Переводит файл трека ИСТОЧНИК в conv.dat папки программы, как кнопка «Конвертировать\n"
     "файл» окна. Итог работы — строки, которые окно показало бы в поле сообщений, —\n"
@@ -55,15 +57,15 @@ constexpr std::string_view kConvertHelp =
     "сообщение выводится в поток ошибок (код 1).\n"
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
-    "--help).\n";
+    "--help).\n");
 
-constexpr std::string_view kPassesUsage =
+constexpr const char* kPassesUsage = TrMark(
     "Использование: velmora-cli [общие параметры] passes [--lat X] [--lon Y] [--max-dist КМ]\n"
     "                   [--format list|csv|json|ics] [--out ФАЙЛ]\n"
     "               velmora-cli [общие параметры] passes --stations ФАЙЛ [--max-dist КМ]\n"
-    "                   [--format list|csv|json|ics] [--out ФАЙЛ]\n";
+    "                   [--format list|csv|json|ics] [--out ФАЙЛ]\n");
 
-constexpr std::string_view kPassesHelp =
+constexpr const char* kPassesHelp = TrMark(
     "\n"
     "Находит в conv.dat прохождения спутника ближе максимального расстояния от станции, как\n"
     "кнопка «Проверить прохождения» окна.\n"
@@ -100,15 +102,15 @@ constexpr std::string_view kPassesHelp =
     "пусты (в json — null).\n"
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
-    "--help).\n";
+    "--help).\n");
 
-constexpr std::string_view kKmlUsage =
+constexpr const char* kKmlUsage = TrMark(
     "Использование: velmora-cli [общие параметры] kml НОМЕР... [--step С] [--lat X] [--lon Y]\n"
     "                   [--max-dist КМ]\n"
     "               velmora-cli [общие параметры] kml --all [--step С] [--lat X] [--lon Y]\n"
-    "                   [--max-dist КМ]\n";
+    "                   [--max-dist КМ]\n");
 
-constexpr std::string_view kKmlHelp =
+constexpr const char* kKmlHelp = TrMark(
     "\n"
     "Находит прохождения, как команда passes, и для каждого прохождения с номером НОМЕР (или\n"
     "для всех, с --all) пишет KML-файл в папку программы и добавляет его строки в log.dat,\n"
@@ -123,13 +125,13 @@ constexpr std::string_view kKmlHelp =
     "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
-    "--help).\n";
+    "--help).\n");
 
-constexpr std::string_view kSketchUsage =
+constexpr const char* kSketchUsage = TrMark(
     "Использование: velmora-cli [общие параметры] sketch НОМЕР [--lat X] [--lon Y]\n"
-    "                   [--max-dist КМ] --out ФАЙЛ.svg\n";
+    "                   [--max-dist КМ] --out ФАЙЛ.svg\n");
 
-constexpr std::string_view kSketchHelp =
+constexpr const char* kSketchHelp = TrMark(
     "\n"
     "Находит прохождения, как команда passes, и рисует прохождение с номером НОМЕР в файл\n"
     "SVG (400 на 400 точек, открывается в браузере) — тот же рисунок, что в подсказке строки\n"
@@ -144,40 +146,40 @@ constexpr std::string_view kSketchHelp =
     "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
     "\n"
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
-    "--help).\n";
+    "--help).\n");
 
 }  // namespace
 
 std::string UsageText(CliCommand command) {
   switch (command) {
     case CliCommand::kConvert:
-      return std::string(kConvertUsage);
+      return std::string(Tr(kConvertUsage));
     case CliCommand::kPasses:
-      return std::string(kPassesUsage);
+      return std::string(Tr(kPassesUsage));
     case CliCommand::kKml:
-      return std::string(kKmlUsage);
+      return std::string(Tr(kKmlUsage));
     case CliCommand::kSketch:
-      return std::string(kSketchUsage);
+      return std::string(Tr(kSketchUsage));
     case CliCommand::kNone:
       break;
   }
-  return std::string(kProgramUsage);
+  return std::string(Tr(kProgramUsage));
 }
 
 std::string HelpText(CliCommand command) {
   switch (command) {
     case CliCommand::kConvert:
-      return UsageText(command) + std::string(kConvertHelp);
+      return UsageText(command) + Tr(kConvertHelp);
     case CliCommand::kPasses:
-      return UsageText(command) + std::string(kPassesHelp);
+      return UsageText(command) + Tr(kPassesHelp);
     case CliCommand::kKml:
-      return UsageText(command) + std::string(kKmlHelp);
+      return UsageText(command) + Tr(kKmlHelp);
     case CliCommand::kSketch:
-      return UsageText(command) + std::string(kSketchHelp);
+      return UsageText(command) + Tr(kSketchHelp);
     case CliCommand::kNone:
       break;
   }
-  return UsageText(command) + std::string(kProgramHelp);
+  return UsageText(command) + Tr(kProgramHelp);
 }
 
 }  // namespace velmora

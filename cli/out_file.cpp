@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "common/translation.h"
+
 namespace velmora {
 namespace {
 
@@ -24,10 +26,12 @@ std::string FolderReason(const std::string& path) {
   const std::string folder = FolderOf(path);
   struct stat status {};
   if (!folder.empty() && ::stat(folder.c_str(), &status) != 0) {
-    if (errno == ENOENT) return "папка " + folder + " не найдена";
+    if (errno == ENOENT) return FillIn(Tr("папка {folder} не найдена"), {{"folder", folder}});
     return {};
   }
-  if (!folder.empty() && !S_ISDIR(status.st_mode)) return folder + " — это файл, а не папка";
+  if (!folder.empty() && !S_ISDIR(status.st_mode)) {
+    return FillIn(Tr("{folder} — это файл, а не папка"), {{"folder", folder}});
+  }
   if (path.back() == '/') return SystemErrorText(EISDIR);
   return {};
 }
@@ -81,7 +85,8 @@ bool OutFile::Commit() {
 }
 
 std::string OutFile::ErrorMessage() const {
-  return "Не удалось записать файл " + path_ + ": " + reason_;
+  return FillIn(Tr("Не удалось записать файл {file}: {reason}"),
+                {{"file", path_}, {"reason", reason_}});
 }
 
 namespace {

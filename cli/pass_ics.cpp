@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/translation.h"
 #include "passes/pass_details_text.h"
 #include "time/utc_text.h"
 
@@ -49,16 +50,23 @@ std::string ComponentText(icalcomponent* component) {
 
 // The sun's part of the day at the station tells at a glance whether the pass suits the night.
 std::string Summary(const PassRow& row) {
-  std::string pass = "прохождение спутника, r=" + DistanceText(*row.pass) + " км";
-  if (row.details.sunElevation) pass += ", " + std::string(SunClassText(row.details.sunClass));
+  const std::string distance = DistanceText(*row.pass);
+  const std::string pass =
+      row.details.sunElevation
+          ? FillIn(Tr("прохождение спутника, r={km} км, {sun}"),
+                   {{"km", distance}, {"sun", SunClassText(row.details.sunClass)}})
+          : FillIn(Tr("прохождение спутника, r={km} км"), {{"km", distance}});
   if (row.station->name.empty()) return "Velmora: " + pass;
   return row.station->name + ": " + pass;
 }
 
 std::string Description(const PassRow& row) {
-  std::string text = "Прохождение " + std::to_string(row.pass->number) + ": " + row.pass->line +
-                     "\nНаибольшее сближение " + ClosestTimeText(row) + ", строка conv.dat " +
-                     std::to_string(row.pass->trackIndex);
+  std::string text = FillIn(
+      Tr("Прохождение {number}: {line}\nНаибольшее сближение {time}, строка conv.dat {index}"),
+      {{"number", std::to_string(row.pass->number)},
+       {"line", row.pass->line},
+       {"time", ClosestTimeText(row)},
+       {"index", std::to_string(row.pass->trackIndex)}});
   for (const PassDetailLine& line : PassDetailLines(row.details)) {
     text += '\n';
     text += line.label;

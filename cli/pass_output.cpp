@@ -7,6 +7,7 @@
 #include "cli/pass_csv.h"
 #include "cli/pass_ics.h"
 #include "cli/pass_list.h"
+#include "common/translation.h"
 #include "time/civil_date.h"
 
 namespace velmora {
@@ -22,14 +23,19 @@ bool HasRealDate(const TrackPoint& point) {
 
 std::string NoRealDateText(const StationPasses& station, const FoundPass& pass, std::int32_t index,
                            const TrackPoint& point) {
-  std::string text = "Прохождение " + std::to_string(pass.number);
-  if (!station.station.name.empty()) {
-    text = "Станция «" + station.station.name + "», прохождение " + std::to_string(pass.number);
-  }
-  return text + ": в строке " + std::to_string(index) +
-         " файла conv.dat не календарная дата (день " + std::to_string(point.Day) + ", месяц " +
-         std::to_string(point.Month) + ", год " + std::to_string(point.Year) +
-         "), прохождение не записывается";
+  const char* pattern =
+      station.station.name.empty()
+          ? Tr("Прохождение {number}: в строке {line} файла conv.dat не календарная дата (день "
+               "{day}, месяц {month}, год {year}), прохождение не записывается")
+          : Tr("Станция «{station}», прохождение {number}: в строке {line} файла conv.dat не "
+               "календарная дата (день {day}, месяц {month}, год {year}), прохождение не "
+               "записывается");
+  return FillIn(pattern, {{"station", station.station.name},
+                          {"number", std::to_string(pass.number)},
+                          {"line", std::to_string(index)},
+                          {"day", std::to_string(point.Day)},
+                          {"month", std::to_string(point.Month)},
+                          {"year", std::to_string(point.Year)}});
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  // Shows the stage (a few Russian words) and how far it is, from 0 to 1.
+  // Shows the stage (a few words) and how far it is, from 0 to 1.
   void Show(const std::string& stage, double fraction);
   // Wipes the bar from its line.
   void Finish();

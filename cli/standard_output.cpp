@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "common/file_access.h"
+#include "common/translation.h"
 
 namespace velmora {
 
@@ -51,7 +52,8 @@ bool StandardOutput::IsTerminal() const { return ::isatty(::fileno(stream_)) == 
 bool StandardOutput::ReaderGone() const { return errorNumber_ == EPIPE; }
 
 std::string StandardOutput::ErrorMessage() const {
-  return "Не удалось записать в стандартный вывод: " + SystemErrorText(errorNumber_);
+  return FillIn(Tr("Не удалось записать в стандартный вывод: {reason}"),
+                {{"reason", SystemErrorText(errorNumber_)}});
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "common/file_access.h"
 #include "common/file_reading.h"
 #include "common/number_text.h"
+#include "common/translation.h"
 
 namespace velmora {
 namespace {
@@ -28,7 +29,10 @@ struct Record {
   bool blank = false;  // an empty line, or one of blanks alone
 };
 
-std::string LinePrefix(int line) { return "строка " + std::to_string(line) + ": "; }
+// The fault with the number of the line it is on, "строка 4: кавычка не закрыта".
+std::string OnLine(int line, std::string_view fault) {
+  return FillIn(Tr("строка {line}: {fault}"), {{"line", std::to_string(line)}, {"fault", fault}});
+}
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -52,7 +56,7 @@ bool ReadRecord(std::string_view text, std::size_t& at, int& line, Record& recor
       const int opened = line;
       for (++at;; ++at) {
         if (at == text.size()) {
-          error = LinePrefix(opened) + "кавычка не закрыта";
+          error = OnLine(opened, Tr("кавычка не закрыта"));
           return false;
         }
         if (text[at] == '"') {
@@ -68,13 +72,14 @@ bool ReadRecord(std::string_view text, std::size_t& at, int& line, Record& recor
         field += text[at];
       }
       if (at < text.size() && text[at] != ',' && !IsLineEnd(text[at])) {
-        error = LinePrefix(line) + "после закрывающей кавычки стоит «" + text[at] + "»";
+        error = OnLine(line, FillIn(Tr("после закрывающей кавычки стоит «{text}»"),
+                                    {{"text", std::string(1, text[at])}}));
         return false;
       }
     } else {
       while (at < text.size() && text[at] != ',' && !IsLineEnd(text[at])) {
         if (text[at] == '"') {
-          error = LinePrefix(line) + "кавычка внутри поля без кавычек";
+          error = OnLine(line, Tr("кавычка внутри поля без кавычек"));
           return false;
         }
         field += text[at++];
@@ -136,9 +141,14 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Says "не число", or, for a number beyond the range of a double, that it is too large.
-std::string NotANumberText(std::string_view text) {
-  return IsNumberBeyondDouble(ToDotDecimal(text)) ? "слишком большое число" : "не число";
+// Says that a column's text is not a number ("latitude «x» — не число"), or, for a number beyond
+// the range of a double, that it is too large.
+std::string NotANumberText(std::string_view column, const std::string& cell,
+                           std::string_view text) {
+  return FillIn(IsNumberBeyondDouble(ToDotDecimal(text))
+                    ? Tr("{column} «{text}» — слишком большое число")
+                    : Tr("{column} «{text}» — не число"),
+                {{"column", column}, {"text", cell}});
 }
 
 // The code of the first control character of the name, or -1 when it has none.
@@ -154,13 +164,13 @@ bool ReadCoordinate(const std::string& cell, std::string_view column, double lim
                     double& value, std::string& error) {
   const std::string_view text = TrimBlanks(cell);
   if (!ParseNumberToken(ToDotDecimal(text), value)) {
-    error = LinePrefix(line) + std::string(column) + " «" + cell + "» — " + NotANumberText(text);
+    error = OnLine(line, NotANumberText(column, cell, text));
     return false;
   }
   if (!(value >= -limit && value <= limit)) {
-    error = LinePrefix(line) + std::string(column) + " должна быть от -" +
-            std::to_string(static_cast<int>(limit)) + " до " +
-            std::to_string(static_cast<int>(limit)) + " градусов";
+    const std::string degrees = std::to_string(static_cast<int>(limit));
+    error = OnLine(line, FillIn(Tr("{column} должна быть от -{limit} до {limit} градусов"),
+                                {{"column", column}, {"limit", degrees}}));
     return false;
   }
   return true;
@@ -171,8 +181,8 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   station.line = record.line;
   station.name = record.fields[0];
   if (const int code = FirstControlCharacter(station.name); code >= 0) {
-    error = LinePrefix(record.line) + "в имени станции управляющий символ (код " +
-            std::to_string(code) + ")";
+    error = OnLine(record.line, FillIn(Tr("в имени станции управляющий символ (код {code})"),
+                                       {{"code", std::to_string(code)}}));
     return false;
   }
   if (!ReadCoordinate(record.fields[1], "latitude", 90, record.line, station.latitude, error) ||
@@ -183,12 +193,11 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   if (distance.empty()) return true;
   double km = 0;
   if (!ParseNumberToken(ToDotDecimal(distance), km)) {
-    error = LinePrefix(record.line) + "max_dist_km «" + record.fields[3] + "» — " +
-            NotANumberText(distance);
+    error = OnLine(record.line, NotANumberText("max_dist_km", record.fields[3], distance));
     return false;
   }
   if (km < 0) {
-    error = LinePrefix(record.line) + "max_dist_km не может быть отрицательным";
+    error = OnLine(record.line, Tr("max_dist_km не может быть отрицательным"));
     return false;
   }
   station.maxDistKm = km;
@@ -204,17 +213,18 @@ class SeenStations {
     if (!station.name.empty()) {
       const auto [at, added] = names_.try_emplace(station.name, station.line);
       if (added) return true;
-      error = LinePrefix(station.line) + "станция «" + station.name + "» уже есть в строке " +
-              std::to_string(at->second);
+      error = OnLine(station.line,
+                     FillIn(Tr("станция «{name}» уже есть в строке {line}"),
+                            {{"name", station.name}, {"line", std::to_string(at->second)}}));
       return false;
     }
     // Compared as numbers, as the search takes them: -0 and 0 are one place.
     const std::pair<double, double> place{station.latitude + 0.0, station.longitude + 0.0};
     const auto [at, added] = places_.try_emplace(place, station.line);
     if (added) return true;
-    error = LinePrefix(station.line) +
-            "станция без имени с теми же координатами уже есть в строке " +
-            std::to_string(at->second);
+    error = OnLine(station.line,
+                   FillIn(Tr("станция без имени с теми же координатами уже есть в строке {line}"),
+                          {{"line", std::to_string(at->second)}}));
     return false;
   }
 
@@ -230,7 +240,7 @@ bool CheckHeader(const Record& header, std::string& error) {
   }
   if (!matches) {
     error =
-        LinePrefix(header.line) + "первая строка должна быть name,latitude,longitude,max_dist_km";
+        OnLine(header.line, Tr("первая строка должна быть name,latitude,longitude,max_dist_km"));
   }
   return matches;
 }
@@ -243,7 +253,7 @@ bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, s
     text.remove_prefix(kByteOrderMark.size());
   }
   if (const int line = FirstLineNotUtf8(text); line != 0) {
-    error = LinePrefix(line) + "текст не в кодировке UTF-8";
+    error = OnLine(line, Tr("текст не в кодировке UTF-8"));
     return false;
   }
   std::size_t at = 0;
@@ -260,8 +270,9 @@ bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, s
       continue;
     }
     if (record.fields.size() != columns) {
-      error = LinePrefix(record.line) + "полей " + std::to_string(record.fields.size()) +
-              ", а в заголовке " + std::to_string(columns);
+      error = OnLine(record.line, FillIn(Tr("полей {count}, а в заголовке {header}"),
+                                         {{"count", std::to_string(record.fields.size())},
+                                          {"header", std::to_string(columns)}}));
       return false;
     }
     StationEntry station;
@@ -271,7 +282,7 @@ bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, s
     stations.push_back(std::move(station));
   }
   if (columns == 0) {
-    error = "нет строки заголовка name,latitude,longitude,max_dist_km";
+    error = Tr("нет строки заголовка name,latitude,longitude,max_dist_km");
     return false;
   }
   return true;
@@ -283,13 +294,17 @@ bool ReadStationsFile(const std::string& path, std::vector<StationEntry>& statio
   std::string reason;
   const int descriptor = OpenRegularFile(path, size, reason);
   if (descriptor < 0) {
-    error = "Не удалось прочитать файл станций " + path + ": " + reason;
+    error = FillIn(Tr("Не удалось прочитать файл станций {file}: {reason}"),
+                   {{"file", path}, {"reason", reason}});
     return false;
   }
   if (size > kStationsFileLimit) {
     ::close(descriptor);
-    error = "Файл станций " + path + " слишком велик: " + std::to_string(size) +
-            " байт, наибольший — " + std::to_string(kStationsFileLimit) + " байт (8 МиБ)";
+    error = FillIn(Tr("Файл станций {file} слишком велик: {size} байт, наибольший — {limit} байт "
+                      "(8 МиБ)"),
+                   {{"file", path},
+                    {"size", std::to_string(size)},
+                    {"limit", std::to_string(kStationsFileLimit)}});
     return false;
   }
   std::string text(static_cast<std::size_t>(size), '\0');
@@ -298,7 +313,8 @@ bool ReadStationsFile(const std::string& path, std::vector<StationEntry>& statio
     const ssize_t count = ::read(descriptor, text.data() + got, text.size() - got);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
-      error = "Не удалось прочитать файл станций " + path + ": " + SystemErrorText(errno);
+      error = FillIn(Tr("Не удалось прочитать файл станций {file}: {reason}"),
+                     {{"file", path}, {"reason", SystemErrorText(errno)}});
       ::close(descriptor);
       return false;
     }
@@ -308,7 +324,7 @@ bool ReadStationsFile(const std::string& path, std::vector<StationEntry>& statio
   ::close(descriptor);
   text.resize(got);
   if (!ParseStations(text, stations, reason)) {
-    error = "Файл станций " + path + ", " + reason;
+    error = FillIn(Tr("Файл станций {file}, {fault}"), {{"file", path}, {"fault", reason}});
     return false;
   }
   return true;

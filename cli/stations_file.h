@@ -27,9 +27,9 @@ struct StationEntry {
   int line = 0;                     // where the station's row begins in the file, from 1
 };
 
-// Reads the stations of a file's text, in the file's order. Gives false, with a Russian reason
-// that names the line ("строка 4: ..."), when the text is not such a table. A station appears
-// once: by its name, or, without a name, by its coordinates.
+// Reads the stations of a file's text, in the file's order. Gives false, with a reason that names
+// the line ("строка 4: ..."), when the text is not such a table. A station appears once: by its
+// name, or, without a name, by its coordinates.
 bool ParseStations(std::string_view text, std::vector<StationEntry>& stations, std::string& error);
 
 // The same for the file at `path`; the reason then names the file.
