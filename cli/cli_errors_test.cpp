@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "common/file_layer.h"
 #include "common/folder_lock.h"
 #include "tests/support/recording_job_host.h"
 #include "track/trajectory_import.h"
@@ -573,6 +574,67 @@ TEST_P(CliStreamsTest, NoOutputIsLostUnsaidAndNoMessageLandsInAFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliStreamsTest, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<StreamCase>& param) {
                            return std::string(param.param.name);
+                         });
+
+// A signal that ends the program removes the temporary file being written and ends it as the
+// signal does; the old --out file stays.
+class CliEndingSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(CliEndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalDoes) {
+  TempFolder folder("cli-signal");
+  trackgen::TrackPlan plan;
+  plan.days = 3;
+  WriteGeneratedSource(folder, "track.txt", plan);
+  RecordingJobHost host;
+  ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path()), host);
+  std::string stations = "name,latitude,longitude,max_dist_km\n";
+  for (int i = 0; i < 40000; ++i) {
+    stations += "s" + std::to_string(i) + "," + std::to_string(-80 + (i % 161)) + "," +
+                std::to_string(-179.5 + 0.0089 * i) + ",300\n";
+  }
+  folder.Write("stations.csv", stations);
+  folder.Write("passes.ics", "old");
+  std::string program = VELMORA_CLI_PATH;
+  std::vector<std::string> words = {program,    "passes", "--stations", "stations.csv",
+                                    "--format", "ics",    "--out",      "passes.ics"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(folder.Path().c_str()) != 0) ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  const auto temporaryThere = [&folder] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      if (IsTemporaryName(entry.path().filename().string())) return true;
+    }
+    return false;
+  };
+  bool seen = false;
+  int status = 0;
+  bool ended = false;
+  while (!seen && !ended) {
+    seen = temporaryThere();
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!ended) {
+    ::kill(child, GetParam());
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(seen) << "the temporary file never showed";
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(GetParam(), WTERMSIG(status));
+  EXPECT_FALSE(temporaryThere());
+  EXPECT_EQ("old", folder.Read("passes.ics"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliEndingSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
                          });
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include "cli/cli_program.h"
 #include "cli/standard_output.h"
+#include "common/temporary_files.h"
 
 int main(int argc, char** argv) {
   velmora::OpenClosedStandardDescriptors();
+  velmora::RemoveTemporariesOnEndingSignals();
   const std::vector<std::string> words(argv + 1, argv + argc);
   velmora::StandardOutput out(stdout);
   int code = velmora::RunCli(words, out, stderr);

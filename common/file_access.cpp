@@ -3,6 +3,7 @@
 #include "common/file_access.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +256,10 @@ bool FileWriter::CreateTemporary() {
     return Fail(FillIn(Tr("временный файл не создан: на его месте уже есть {what} {name}"),
                        {{"what", what}, {"name", inTheWay}}));
   }
+  // Held, so that a program that takes the lock of this folder while the file is written here
+  // from elsewhere leaves it alone; known, so that a signal that ends this one removes it.
+  ::flock(descriptor_, LOCK_EX | LOCK_NB);
+  known_ = KnownTemporary(folder_, tempName_);
   // The mode given to open is cut by the umask; the replaced file's bits are set as they were.
   if (replacing_ && ::fchmod(descriptor_, replacedMode_) != 0) return FailErrno(errno);
   return true;
@@ -302,10 +307,17 @@ bool FileWriter::Commit() {
   if (files_->Sync(targetPath_, descriptor_) != 0) return FailErrno(errno);
   const int descriptor = descriptor_;
   descriptor_ = -1;
+  // A second descriptor keeps the temporary file's lock until the rename is done.
+  const int held = ::dup(descriptor);
+  const auto letGo = [this, held] {
+    known_.Forget();
+    if (held >= 0) ::close(held);
+  };
   if (::close(descriptor) != 0) {
     const int closeErrno = errno;
     ::unlinkat(folder_, tempName_.c_str(), 0);
     tempName_.clear();
+    letGo();
     return Fail(SystemErrorText(closeErrno));
   }
   // Held across the rename, so that the old file's blocks are let go on the helper thread rather
@@ -320,9 +332,11 @@ bool FileWriter::Commit() {
     if (replaced >= 0) ::close(replaced);
     ::unlinkat(folder_, tempName_.c_str(), 0);
     tempName_.clear();
+    letGo();
     return Fail(SystemErrorText(renameErrno));
   }
   tempName_.clear();
+  letGo();
   if (replaced >= 0) ReplacedFileReleaser::Instance().Release(replaced);
   // The new name itself must survive a power cut; a folder that cannot be synced at all (some
   // file systems refuse) has nothing more to give.
@@ -349,6 +363,7 @@ void FileWriter::Discard() {
   }
   if (!tempName_.empty() && folder_ >= 0) ::unlinkat(folder_, tempName_.c_str(), 0);
   tempName_.clear();
+  known_.Forget();
   CloseFolder();
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/file_layer.h"
+#include "common/temporary_files.h"
 
 namespace velmora {
 
@@ -27,7 +28,9 @@ std::string NotARegularFileText(mode_t mode);
 // Writes a file whole or not at all. The bytes go to a new temporary file in the target's folder,
 // created exclusively under a fresh unpredictable name (never an existing path, never through a
 // link); Commit syncs it, renames it over the target and syncs the folder, so that after a
-// failure or a power cut the target is either the old file or the new one, byte for byte. A
+// failure or a power cut the target is either the old file or the new one, byte for byte. The
+// temporary file is held under an advisory lock and known to the ending signals until it is
+// renamed or removed (common/temporary_files.h). A
 // replaced file's permission bits go over to the new one. A writer destroyed without a successful
 // Commit removes its temporary file and leaves the target as it was. Only a regular file (or
 // nothing) is ever replaced: a folder, a FIFO, a device or a socket at the target's name is left
@@ -73,8 +76,9 @@ class FileWriter {
   std::string folderPath_;  // the folder the file is written in, ending with "/"
   std::string name_;        // the file's name in that folder
   std::string tempName_;
-  int folder_ = -1;      // descriptor of the folder
-  int descriptor_ = -1;  // the temporary file
+  KnownTemporary known_;  // so that an ending signal removes it
+  int folder_ = -1;       // descriptor of the folder
+  int descriptor_ = -1;   // the temporary file
   bool replacing_ = false;
   mode_t replacedMode_ = 0;
   std::int64_t written_ = 0;

@@ -11,6 +11,7 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kRandomLetters = 12;
+constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::string_view kNameLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -45,8 +46,18 @@ std::string FileLayer::TemporaryName(std::string_view targetName) {
   std::string name(targetName);
   name += '.';
   for (const unsigned char byte : random) name += kNameLetters[byte % kNameLetters.size()];
-  name += ".tmp";
+  name += kTemporaryEnd;
   return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::size_t kTail = 1 + kRandomLetters + kTemporaryEnd.size();
+  if (name.size() <= kTail || name.substr(name.size() - kTemporaryEnd.size()) != kTemporaryEnd) {
+    return false;
+  }
+  const std::string_view letters = name.substr(name.size() - kTail + 1, kRandomLetters);
+  return name[name.size() - kTail] == '.' &&
+         letters.find_first_not_of(kNameLetters) == std::string_view::npos;
 }
 
 FileLayer& SystemFileLayer() {

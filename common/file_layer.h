@@ -32,6 +32,10 @@ class FileLayer {
   virtual std::string TemporaryName(std::string_view targetName);
 };
 
+// Whether `name` (no folder) is one that TemporaryName gives: a name, a dot, twelve letters and
+// digits, ".tmp".
+bool IsTemporaryName(std::string_view name);
+
 // The layer of the system calls themselves.
 FileLayer& SystemFileLayer();
 

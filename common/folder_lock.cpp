@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/file_access.h"
+#include "common/temporary_files.h"
 #include "common/translation.h"
 
 namespace velmora {
@@ -75,6 +76,9 @@ FolderLock::Outcome FolderLock::Take(const std::string& folderPath, double waitS
     std::this_thread::sleep_for(kRetryInterval);
   }
   descriptor_ = descriptor;
+  // No other writer of the program works here now: what temporary files lie about are leftovers
+  // of a run that was killed.
+  RemoveLeftoverTemporaries(folderPath);
   return Outcome::kHeld;
 }
 
