@@ -8,6 +8,7 @@
 
 #include "common/file_access.h"
 #include "common/file_reading.h"
+#include "common/translation.h"
 #include "orbit/omm_forms.h"
 #include "orbit/tle_reader.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr std::size_t kRecognitionLength = std::size_t{64} << 10;
 
 std::string NotReadMessage(const std::string& path, const std::string& reason) {
-  return "Не удалось прочитать файл " + path + ": " + reason;
+  return FillIn(Tr("Не удалось прочитать файл {file}: {reason}"),
+                {{"file", path}, {"reason", reason}});
 }
 
 // Up to `limit` bytes from the file's start, or false with the reason.
@@ -30,7 +32,8 @@ bool ReadFileStart(const std::string& path, std::uint64_t limit, bool refuseLarg
   if (descriptor < 0) return false;
   if (refuseLarger && size > limit) {
     ::close(descriptor);
-    reason = "файл больше " + std::to_string(limit >> 20) + " МБ, это не файл элементов орбиты";
+    reason = FillIn(Tr("файл больше {size} МБ, это не файл элементов орбиты"),
+                    {{"size", std::to_string(limit >> 20)}});
     return false;
   }
   text.resize(static_cast<std::size_t>(size < limit ? size : limit));
@@ -80,11 +83,12 @@ ElementSetsRead ParseElementSets(std::string_view text, std::string_view fileNam
   ElementSetsRead result;
   result.format = RecognizeElementFormat(text);
   if (result.format == ElementFormat::kNone) {
-    result.faults.push_back(
-        "Файл " + std::string(fileName) +
-        (IsEmptyText(text)
-             ? " пуст"
-             : " не содержит наборов элементов орбиты: ни TLE, ни OMM (XML, KVN, JSON, CSV)"));
+    result.faults.push_back(FillIn(
+        IsEmptyText(text)
+            ? Tr("Файл {file} пуст")
+            : Tr("Файл {file} не содержит наборов элементов орбиты: ни TLE, ни OMM (XML, KVN, "
+                 "JSON, CSV)"),
+        {{"file", fileName}}));
     return result;
   }
   result.status = ElementFileStatus::kRead;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/english_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -190,6 +191,19 @@ TEST(TleReader, TableOfRefusedSets) {
     ASSERT_EQ(read.faults.size(), 1u) << c.what;
     EXPECT_EQ(read.faults[0], c.message) << c.what;
   }
+}
+
+TEST(TleReader, MessagesComeInTheChosenLanguage) {
+  std::string wrongSum = kIssLine1;
+  wrongSum[68] = '4';
+  const std::string text = Set(wrongSum) + Set(kIssLine1, Changed(kIssLine2, 9, "180.0001"));
+  EnglishTexts english;
+  const ElementSetsRead read = Parse(text);
+  ASSERT_EQ(read.faults.size(), 2u);
+  EXPECT_EQ(read.faults[0], "File t.tle, line 2: checksum «4», but columns 1-68 give 7");
+  EXPECT_EQ(read.faults[1],
+            "File t.tle, line 6: field «inclination» (columns 9-16) «180.0001»: must be from 0 "
+            "to 180");
 }
 
 TEST(TleReader, TestOptionsPassOverTheChecksumAndTheTextAfterColumn69) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/translation.h"
 #include "time/civil_date.h"
 
 namespace velmora {
@@ -74,15 +75,15 @@ std::string_view TrimBlanks(std::string_view text) {
 const char* RangeFault(RangedValue which, double value) {
   switch (which) {
     case RangedValue::kInclination:
-      return value >= 0 && value <= 180 ? nullptr : "должно быть от 0 до 180";
+      return value >= 0 && value <= 180 ? nullptr : Tr("должно быть от 0 до 180");
     case RangedValue::kEccentricity:
-      return value >= 0 && value < 1 ? nullptr : "должно быть не меньше 0 и меньше 1";
+      return value >= 0 && value < 1 ? nullptr : Tr("должно быть не меньше 0 и меньше 1");
     case RangedValue::kMeanMotion:
-      return value > 0 ? nullptr : "должно быть больше 0";
+      return value > 0 ? nullptr : Tr("должно быть больше 0");
     case RangedValue::kRaan:
     case RangedValue::kArgOfPerigee:
     case RangedValue::kMeanAnomaly:
-      return value >= -360 && value <= 360 ? nullptr : "должно быть от -360 до 360";
+      return value >= -360 && value <= 360 ? nullptr : Tr("должно быть от -360 до 360");
   }
   return nullptr;
 }
@@ -90,8 +91,9 @@ const char* RangeFault(RangedValue which, double value) {
 const char* EpochDayFault(int year, double day) {
   const std::int64_t daysInYear = DayNumberOfDate(year + 1, 1, 1) - DayNumberOfDate(year, 1, 1);
   if (day >= 1 && day < static_cast<double>(daysInYear + 1)) return nullptr;
-  return daysInYear == 366 ? "должен быть не меньше 1 и меньше 367 в високосном году"
-                           : "должен быть не меньше 1 и меньше 366 в невисокосном году";
+  return daysInYear == 366
+             ? Tr("день года должен быть не меньше 1 и меньше 367 в високосном году")
+             : Tr("день года должен быть не меньше 1 и меньше 366 в невисокосном году");
 }
 
 double ElementSet::*MemberOf(RangedValue which) {
@@ -127,12 +129,14 @@ bool TextLines::Next(std::string_view& line) {
   return true;
 }
 
-std::string AtLine(std::string_view fileName, int line) {
-  return "Файл " + std::string(fileName) + ", строка " + std::to_string(line) + ": ";
+std::string AtLine(std::string_view fileName, int line, std::string_view what) {
+  return FillIn(Tr("Файл {file}, строка {line}: {what}"),
+                {{"file", fileName}, {"line", std::to_string(line)}, {"what", what}});
 }
 
-std::string AtRecord(std::string_view fileName, int record) {
-  return "Файл " + std::string(fileName) + ", запись " + std::to_string(record) + ": ";
+std::string AtRecord(std::string_view fileName, int record, std::string_view what) {
+  return FillIn(Tr("Файл {file}, запись {record}: {what}"),
+                {{"file", fileName}, {"record", std::to_string(record)}, {"what", what}});
 }
 
 std::string ShownText(std::string_view text) {

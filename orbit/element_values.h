@@ -32,7 +32,8 @@ enum class RangedValue {
   kMeanMotion,
 };
 
-// Why the value cannot stand (Russian, "должно быть от 0 до 180"), or nullptr when it can.
+// Why the value cannot stand ("должно быть от 0 до 180", in the current language), or nullptr
+// when it can.
 const char* RangeFault(RangedValue which, double value);
 
 // Why the day of the year (1.0 is 1 January 00:00) does not lie within the year, or nullptr.
@@ -45,9 +46,9 @@ inline constexpr RangedValue kRangedValues[] = {
     RangedValue::kInclination,  RangedValue::kRaan,        RangedValue::kEccentricity,
     RangedValue::kArgOfPerigee, RangedValue::kMeanAnomaly, RangedValue::kMeanMotion};
 
-// "Файл <name>, строка 12: " and "Файл <name>, запись 3: ", the start of every message of a set.
-std::string AtLine(std::string_view fileName, int line);
-std::string AtRecord(std::string_view fileName, int record);
+// "Файл <name>, строка 12: <what>" and "Файл <name>, запись 3: <what>": every message of a set.
+std::string AtLine(std::string_view fileName, int line, std::string_view what);
+std::string AtRecord(std::string_view fileName, int record, std::string_view what);
 
 // The lines of a text one after the other, numbered from 1; a line ends with LF, CR LF or a
 // lone CR, none of which the line holds.

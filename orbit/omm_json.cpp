@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/translation.h"
 #include "orbit/element_values.h"
 #include "orbit/omm_forms.h"
 #include "orbit/omm_record.h"
@@ -70,8 +71,9 @@ class MessageEvents : public nlohmann::json_sax<nlohmann::json> {
 
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception&) override {
-    syntaxFault_ = "Файл " + std::string(fileName_) + ": текст JSON нарушен у знака " +
-                   std::to_string(position) + "; файл не прочитан";
+    syntaxFault_ =
+        FillIn(Tr("Файл {file}: текст JSON нарушен у знака {position}; файл не прочитан"),
+               {{"file", fileName_}, {"position", std::to_string(position)}});
     return false;
   }
 
@@ -83,7 +85,7 @@ class MessageEvents : public nlohmann::json_sax<nlohmann::json> {
       record_.fields.push_back({key_, std::move(text), 0});
     } else if (!inMessage_ && depth_ <= 1) {
       ++count_;
-      result_.faults.push_back(AtRecord(fileName_, count_) + "не объект с полями сообщения");
+      result_.faults.push_back(AtRecord(fileName_, count_, Tr("не объект с полями сообщения")));
     }
     return true;
   }
@@ -91,11 +93,11 @@ class MessageEvents : public nlohmann::json_sax<nlohmann::json> {
   // A value that no field takes: an array or object inside a message, true or false.
   bool Other() {
     if (InMessageMember() && record_.fault.empty()) {
-      record_.fault =
-          AtRecord(fileName_, record_.record) + "поле " + key_ + " — не число и не текст";
+      record_.fault = AtRecord(fileName_, record_.record,
+                               FillIn(Tr("поле {field} — не число и не текст"), {{"field", key_}}));
     } else if (!inMessage_ && depth_ <= 1) {
       ++count_;
-      result_.faults.push_back(AtRecord(fileName_, count_) + "не объект с полями сообщения");
+      result_.faults.push_back(AtRecord(fileName_, count_, Tr("не объект с полями сообщения")));
     }
     return true;
   }

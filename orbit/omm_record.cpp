@@ -1,6 +1,7 @@
 // OMM records: the standard names looked up, their values read and checked.
 #include "orbit/omm_record.h"
 
+#include "common/translation.h"
 #include "orbit/element_values.h"
 #include "time/civil_date.h"
 
@@ -168,12 +169,14 @@ class RecordReader {
 
   bool Fail(const OmmField* field, const std::string& what) {
     const int line = field != nullptr && field->line > 0 ? field->line : record_.line;
-    fault_ = (line > 0 ? AtLine(fileName_, line) : AtRecord(fileName_, record_.record)) + what;
+    fault_ = line > 0 ? AtLine(fileName_, line, what) : AtRecord(fileName_, record_.record, what);
     return false;
   }
 
-  bool FailValue(const OmmField& field, const std::string& why) {
-    return Fail(&field, "поле " + field.name + " «" + ShownText(field.value) + "» " + why);
+  bool FailValue(const OmmField& field, std::string_view why) {
+    return Fail(&field,
+                FillIn(Tr("поле {field} «{text}» — {why}"),
+                       {{"field", field.name}, {"text", ShownText(field.value)}, {"why", why}}));
   }
 
   // A name given twice would leave it open which value counts.
@@ -183,7 +186,7 @@ class RecordReader {
       if (field.value.empty() || field.name == "COMMENT") continue;
       for (std::size_t j = 0; j < i; ++j) {
         if (record_.fields[j].name == field.name && !record_.fields[j].value.empty()) {
-          return Fail(&field, "поле " + field.name + " дважды");
+          return Fail(&field, FillIn(Tr("поле {field} дважды"), {{"field", field.name}}));
         }
       }
     }
@@ -193,14 +196,14 @@ class RecordReader {
   bool CheckTheory() {
     // A message without the name is one of the catalogues' SGP4 sets, which leave it out.
     if (const OmmField* theory = Find("MEAN_ELEMENT_THEORY"); theory && theory->value != "SGP4") {
-      return Fail(theory, "теория элементов «" + ShownText(theory->value) +
-                              "» (поле MEAN_ELEMENT_THEORY) не поддерживается: программа "
-                              "считает только по элементам SGP4");
+      return Fail(theory, FillIn(Tr("теория элементов «{theory}» (поле MEAN_ELEMENT_THEORY) не "
+                                    "поддерживается: программа считает только по элементам SGP4"),
+                                 {{"theory", ShownText(theory->value)}}));
     }
     for (const RequiredValue& required : kRequiredValues) {
       const OmmField* field = Find(required.name);
       if (field != nullptr && field->value != required.value) {
-        return FailValue(*field, std::string("— должно быть ") + required.value);
+        return FailValue(*field, FillIn(Tr("должно быть {value}"), {{"value", required.value}}));
       }
     }
     return true;
@@ -208,7 +211,7 @@ class RecordReader {
 
   const OmmField* Need(const char* name) {
     const OmmField* field = Find(name);
-    if (field == nullptr) Fail(nullptr, std::string("нет поля ") + name);
+    if (field == nullptr) Fail(nullptr, FillIn(Tr("нет поля {field}"), {{"field", name}}));
     return field;
   }
 
@@ -216,17 +219,18 @@ class RecordReader {
     const OmmField* epoch = Need("EPOCH");
     if (epoch == nullptr) return false;
     if (!ParseEpoch(epoch->value, set.epoch_year, set.epoch_day)) {
-      return FailValue(*epoch, "— не дата и время UTC вида 2020-10-13T04:52:48.472320");
+      return FailValue(*epoch, Tr("не дата и время UTC вида 2020-10-13T04:52:48.472320"));
     }
     if (set.epoch_year < kFirstEpochYear || set.epoch_year > kLastEpochYear) {
-      return FailValue(*epoch, "— год должен быть от " + std::to_string(kFirstEpochYear) + " до " +
-                                   std::to_string(kLastEpochYear));
+      return FailValue(*epoch, FillIn(Tr("год должен быть от {first} до {last}"),
+                                      {{"first", std::to_string(kFirstEpochYear)},
+                                       {"last", std::to_string(kLastEpochYear)}}));
     }
     return true;
   }
 
   bool ReadDecimal(const OmmField& field, double ElementSet::*member, ElementSet& set) {
-    if (!ParseDecimal(field.value, set.*member)) return FailValue(field, "— не число");
+    if (!ParseDecimal(field.value, set.*member)) return FailValue(field, Tr("не число"));
     return true;
   }
 
@@ -247,7 +251,8 @@ class RecordReader {
     const OmmField* field = required ? Need(name) : Find(name);
     if (field == nullptr) return !required;
     if (!ParseDigits(field->value, largest, value)) {
-      return FailValue(*field, "— должно быть целым числом от 0 до " + std::to_string(largest));
+      return FailValue(*field, FillIn(Tr("должно быть целым числом от 0 до {largest}"),
+                                      {{"largest", std::to_string(largest)}}));
     }
     return true;
   }
@@ -267,7 +272,7 @@ class RecordReader {
     set.element_set_number = static_cast<int>(number);
     if (const OmmField* field = Find("CLASSIFICATION_TYPE")) {
       if (field->value != "U" && field->value != "C" && field->value != "S") {
-        return FailValue(*field, "— должно быть U, C или S");
+        return FailValue(*field, Tr("должно быть U, C или S"));
       }
       set.classification = field->value[0];
     }
@@ -277,7 +282,7 @@ class RecordReader {
   bool CheckRanges(const ElementSet& set) {
     for (const RangedField& ranged : kRangedFields) {
       if (const char* fault = RangeFault(ranged.value, set.*MemberOf(ranged.value))) {
-        return FailValue(*Find(ranged.name), std::string("— ") + fault);
+        return FailValue(*Find(ranged.name), fault);
       }
     }
     return true;

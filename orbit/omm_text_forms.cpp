@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/translation.h"
 #include "orbit/element_values.h"
 #include "orbit/omm_forms.h"
 #include "orbit/omm_record.h"
@@ -130,8 +131,9 @@ void ReadOmmKvn(std::string_view text, std::string_view fileName, ElementSetsRea
     }
     if (!record.fault.empty()) continue;
     if (equals == std::string_view::npos) {
-      record.fault = AtLine(fileName, lines.Number()) + "строка «" + ShownText(line) +
-                     "» — не «КЛЮЧ = значение»";
+      record.fault =
+          AtLine(fileName, lines.Number(),
+                 FillIn(Tr("строка «{text}» — не «КЛЮЧ = значение»"), {{"text", ShownText(line)}}));
       continue;
     }
     const std::string_view value = TrimBlanks(line.substr(equals + 1));
@@ -164,14 +166,16 @@ void ReadOmmCsv(std::string_view text, std::string_view fileName, ElementSetsRea
     const CsvRecords::Next next = records.Read(values);
     if (next == CsvRecords::Next::kEnd) break;
     if (next == CsvRecords::Next::kUnclosedQuote) {
-      result.faults.push_back(AtLine(fileName, records.Line()) +
-                              "кавычка не закрыта до конца файла");
+      result.faults.push_back(
+          AtLine(fileName, records.Line(), Tr("кавычка не закрыта до конца файла")));
       break;
     }
     OmmRecord record{{}, ++count, records.Line(), {}};
     if (values.size() != names.size()) {
-      record.fault = AtLine(fileName, record.line) + "полей " + std::to_string(values.size()) +
-                     ", а в строке заголовка " + std::to_string(names.size());
+      record.fault = AtLine(fileName, record.line,
+                            FillIn(Tr("полей {count}, а в строке заголовка {names}"),
+                                   {{"count", std::to_string(values.size())},
+                                    {"names", std::to_string(names.size())}}));
     } else {
       for (std::size_t i = 0; i < names.size(); ++i) {
         record.fields.push_back({names[i], std::move(values[i]), record.line});

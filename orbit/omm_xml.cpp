@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "common/translation.h"
 #include "orbit/element_values.h"
 #include "orbit/omm_forms.h"
 #include "orbit/omm_record.h"
@@ -73,16 +74,16 @@ int LineAt(std::string_view text, std::ptrdiff_t offset) {
 const char* ParseFaultText(pugi::xml_parse_status status) {
   switch (status) {
     case pugi::status_out_of_memory:
-      return "не хватает памяти";
+      return Tr("не хватает памяти");
     case pugi::status_end_element_mismatch:
     case pugi::status_bad_end_element:
-      return "закрывающий тег не тот, что открыт";
+      return Tr("закрывающий тег не тот, что открыт");
     case pugi::status_bad_attribute:
-      return "неверный атрибут";
+      return Tr("неверный атрибут");
     case pugi::status_bad_start_element:
-      return "неверный открывающий тег";
+      return Tr("неверный открывающий тег");
     default:
-      return "нарушена разметка";
+      return Tr("нарушена разметка");
   }
 }
 
@@ -98,8 +99,9 @@ void ReadOmmXml(std::string_view text, std::string_view fileName, ElementSetsRea
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    result.faults.push_back(AtLine(fileName, LineAt(text, parsed.offset)) + "текст XML нарушен: " +
-                            ParseFaultText(parsed.status) + "; файл не прочитан");
+    result.faults.push_back(AtLine(fileName, LineAt(text, parsed.offset),
+                                   FillIn(Tr("текст XML нарушен: {why}; файл не прочитан"),
+                                          {{"why", ParseFaultText(parsed.status)}})));
     return;
   }
   const pugi::xml_node root = document.document_element();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/translation.h"
 #include "orbit/element_values.h"
 
 namespace velmora {
@@ -18,17 +19,17 @@ struct Column {
   const char* name;
 };
 
-constexpr Column kCatalogNumber{3, 7, "номер по каталогу"};
-constexpr Column kClassification{8, 8, "классификация"};
-constexpr Column kDesignator{10, 17, "международное обозначение"};
-constexpr Column kEpochYear{19, 20, "год эпохи"};
-constexpr Column kEpochDay{21, 32, "день года эпохи"};
-constexpr Column kMeanMotionDot{34, 43, "первая производная среднего движения"};
-constexpr Column kMeanMotionDdot{45, 52, "вторая производная среднего движения"};
+constexpr Column kCatalogNumber{3, 7, TrMark("номер по каталогу")};
+constexpr Column kClassification{8, 8, TrMark("классификация")};
+constexpr Column kDesignator{10, 17, TrMark("международное обозначение")};
+constexpr Column kEpochYear{19, 20, TrMark("год эпохи")};
+constexpr Column kEpochDay{21, 32, TrMark("день года эпохи")};
+constexpr Column kMeanMotionDot{34, 43, TrMark("первая производная среднего движения")};
+constexpr Column kMeanMotionDdot{45, 52, TrMark("вторая производная среднего движения")};
 constexpr Column kBstar{54, 61, "BSTAR"};
-constexpr Column kEphemerisType{63, 63, "тип эфемерид"};
-constexpr Column kElementSetNumber{65, 68, "номер набора"};
-constexpr Column kRevolutionNumber{64, 68, "номер витка"};
+constexpr Column kEphemerisType{63, 63, TrMark("тип эфемерид")};
+constexpr Column kElementSetNumber{65, 68, TrMark("номер набора")};
+constexpr Column kRevolutionNumber{64, 68, TrMark("номер витка")};
 
 // The decimal fields of line 2 and the values they set.
 struct Line2Field {
@@ -36,12 +37,12 @@ struct Line2Field {
   RangedValue value;
 };
 constexpr Line2Field kLine2Fields[] = {
-    {{9, 16, "наклонение"}, RangedValue::kInclination},
-    {{18, 25, "долгота восходящего узла"}, RangedValue::kRaan},
-    {{27, 33, "эксцентриситет"}, RangedValue::kEccentricity},
-    {{35, 42, "аргумент перигея"}, RangedValue::kArgOfPerigee},
-    {{44, 51, "средняя аномалия"}, RangedValue::kMeanAnomaly},
-    {{53, 63, "среднее движение"}, RangedValue::kMeanMotion},
+    {{9, 16, TrMark("наклонение")}, RangedValue::kInclination},
+    {{18, 25, TrMark("долгота восходящего узла")}, RangedValue::kRaan},
+    {{27, 33, TrMark("эксцентриситет")}, RangedValue::kEccentricity},
+    {{35, 42, TrMark("аргумент перигея")}, RangedValue::kArgOfPerigee},
+    {{44, 51, TrMark("средняя аномалия")}, RangedValue::kMeanAnomaly},
+    {{53, 63, TrMark("среднее движение")}, RangedValue::kMeanMotion},
 };
 
 std::string_view FieldText(std::string_view line, Column column) {
@@ -49,8 +50,11 @@ std::string_view FieldText(std::string_view line, Column column) {
 }
 
 std::string ColumnsText(Column column) {
-  if (column.first == column.last) return "знак " + std::to_string(column.first);
-  return "знаки " + std::to_string(column.first) + "-" + std::to_string(column.last);
+  if (column.first == column.last) {
+    return FillIn(Tr("знак {column}"), {{"column", std::to_string(column.first)}});
+  }
+  return FillIn(Tr("знаки {first}-{last}"),
+                {{"first", std::to_string(column.first)}, {"last", std::to_string(column.last)}});
 }
 
 bool IsBlank(std::string_view text) { return TrimBlanks(text).empty(); }
@@ -158,32 +162,38 @@ class SetReader {
   }
 
   bool Fail(int lineNumber, const std::string& what) {
-    fault_ = AtLine(fileName_, lineNumber) + what;
+    fault_ = AtLine(fileName_, lineNumber, what);
     return false;
   }
 
-  bool FailField(int lineNumber, Column column, std::string_view text, const std::string& why) {
-    return Fail(lineNumber, "поле «" + std::string(column.name) + "» (" + ColumnsText(column) +
-                                ") «" + ShownText(text) + "» " + why);
+  bool FailField(int lineNumber, Column column, std::string_view text, std::string_view why) {
+    return Fail(lineNumber, FillIn(Tr("поле «{field}» ({columns}) «{text}» — {why}"),
+                                   {{"field", Tr(column.name)},
+                                    {"columns", ColumnsText(column)},
+                                    {"text", ShownText(text)},
+                                    {"why", why}}));
   }
 
   bool CheckLayout(std::string_view line, int lineNumber) {
     const std::size_t length = TrimBlanks(line).empty() ? 0 : line.find_last_not_of(" \t") + 1;
     if (length < kLineLength) {
-      return Fail(lineNumber, "строка обрезана: в ней " + std::to_string(length) +
-                                  " знаков, а в строке набора элементов " +
-                                  std::to_string(kLineLength));
+      return Fail(lineNumber, FillIn(Tr("строка обрезана: в ней {length} знаков, а в строке набора "
+                                        "элементов {full}"),
+                                     {{"length", std::to_string(length)},
+                                      {"full", std::to_string(kLineLength)}}));
     }
     if (!options_.textAfterColumn69 && length > kLineLength) {
-      return Fail(lineNumber,
-                  "после знака 69 лишний текст «" + ShownText(line.substr(kLineLength)) + "»");
+      return Fail(lineNumber, FillIn(Tr("после знака 69 лишний текст «{text}»"),
+                                     {{"text", ShownText(line.substr(kLineLength))}}));
     }
     if (options_.checkChecksums) {
       const char expected = ChecksumOf(line);
       const char found = line[kChecksumColumn - 1];
       if (found != expected) {
-        return Fail(lineNumber, "контрольная сумма «" + std::string(1, found) +
-                                    "», а по знакам 1-68 должна быть " + std::string(1, expected));
+        return Fail(
+            lineNumber,
+            FillIn(Tr("контрольная сумма «{found}», а по знакам 1-68 должна быть {expected}"),
+                   {{"found", std::string(1, found)}, {"expected", std::string(1, expected)}}));
       }
     }
     return true;
@@ -194,32 +204,32 @@ class SetReader {
     const int at = lines_.line1Number;
     const std::string_view catalog = FieldText(line, kCatalogNumber);
     if (!ParseCatalogNumber(catalog, set.catalog_number)) {
-      return FailField(at, kCatalogNumber, catalog, "— не номер");
+      return FailField(at, kCatalogNumber, catalog, Tr("не номер"));
     }
     const char classification = line[kClassification.first - 1];
     if (classification != ' ' && classification != 'U' && classification != 'C' &&
         classification != 'S') {
       return FailField(at, kClassification, FieldText(line, kClassification),
-                       "— должна быть U, C или S");
+                       Tr("должна быть U, C или S"));
     }
     set.classification = classification == ' ' ? 'U' : classification;
     set.object_id = std::string(TrimBlanks(FieldText(line, kDesignator)));
     long year = 0;
     const std::string_view yearText = FieldText(line, kEpochYear);
-    if (!ParseDigits(yearText, 99, year)) return FailField(at, kEpochYear, yearText, "— не год");
+    if (!ParseDigits(yearText, 99, year)) return FailField(at, kEpochYear, yearText, Tr("не год"));
     // Two digits name the years of the space age: 57 to 99 are 1957 to 1999, 00 to 56 the
     // years 2000 to 2056.
     set.epoch_year = static_cast<int>(year < 57 ? 2000 + year : 1900 + year);
     const std::string_view dayText = FieldText(line, kEpochDay);
     if (!ParseDecimal(TrimBlanks(dayText), set.epoch_day)) {
-      return FailField(at, kEpochDay, dayText, "— не число");
+      return FailField(at, kEpochDay, dayText, Tr("не число"));
     }
     if (const char* fault = EpochDayFault(set.epoch_year, set.epoch_day)) {
-      return FailField(at, kEpochDay, dayText, std::string("— день года ") + fault);
+      return FailField(at, kEpochDay, dayText, fault);
     }
     const std::string_view dotText = FieldText(line, kMeanMotionDot);
     if (!ParseDecimal(TrimBlanks(dotText), set.mean_motion_dot)) {
-      return FailField(at, kMeanMotionDot, dotText, "— не число");
+      return FailField(at, kMeanMotionDot, dotText, Tr("не число"));
     }
     return ReadLine1Tail(set);
   }
@@ -229,20 +239,20 @@ class SetReader {
     const int at = lines_.line1Number;
     const std::string_view ddotText = FieldText(line, kMeanMotionDdot);
     if (!ParseExponentField(ddotText, set.mean_motion_ddot)) {
-      return FailField(at, kMeanMotionDdot, ddotText, "— не число вида -12345-6");
+      return FailField(at, kMeanMotionDdot, ddotText, Tr("не число вида -12345-6"));
     }
     const std::string_view bstarText = FieldText(line, kBstar);
     if (!ParseExponentField(bstarText, set.bstar)) {
-      return FailField(at, kBstar, bstarText, "— не число вида -12345-6");
+      return FailField(at, kBstar, bstarText, Tr("не число вида -12345-6"));
     }
     long count = 0;
     const std::string_view typeText = FieldText(line, kEphemerisType);
     if (!ParseCount(typeText, 9, count))
-      return FailField(at, kEphemerisType, typeText, "— не цифра");
+      return FailField(at, kEphemerisType, typeText, Tr("не цифра"));
     set.ephemeris_type = static_cast<int>(count);
     const std::string_view numberText = FieldText(line, kElementSetNumber);
     if (!ParseCount(numberText, 9999, count)) {
-      return FailField(at, kElementSetNumber, numberText, "— не номер");
+      return FailField(at, kElementSetNumber, numberText, Tr("не номер"));
     }
     set.element_set_number = static_cast<int>(count);
     return true;
@@ -254,12 +264,12 @@ class SetReader {
     const std::string_view catalog = FieldText(line, kCatalogNumber);
     int number = 0;
     if (!ParseCatalogNumber(catalog, number)) {
-      return FailField(at, kCatalogNumber, catalog, "— не номер");
+      return FailField(at, kCatalogNumber, catalog, Tr("не номер"));
     }
     if (number != set.catalog_number) {
       return FailField(at, kCatalogNumber, catalog,
-                       "— не тот, что в строке 1 («" +
-                           std::string(FieldText(lines_.line1, kCatalogNumber)) + "»)");
+                       FillIn(Tr("не тот, что в строке 1 («{number}»)"),
+                              {{"number", FieldText(lines_.line1, kCatalogNumber)}}));
     }
     for (const Line2Field& field : kLine2Fields) {
       const std::string_view text = FieldText(line, field.column);
@@ -271,14 +281,14 @@ class SetReader {
       if (!ParseDecimal(decimal, value) ||
           (field.value == RangedValue::kEccentricity &&
            text.find_first_not_of("0123456789") != std::string_view::npos)) {
-        return FailField(at, field.column, text, "— не число");
+        return FailField(at, field.column, text, Tr("не число"));
       }
       set.*MemberOf(field.value) = value;
     }
     long revolutions = 0;
     const std::string_view revolutionText = FieldText(line, kRevolutionNumber);
     if (!ParseCount(revolutionText, 99999, revolutions)) {
-      return FailField(at, kRevolutionNumber, revolutionText, "— не номер");
+      return FailField(at, kRevolutionNumber, revolutionText, Tr("не номер"));
     }
     set.rev_at_epoch = revolutions;
     return true;
@@ -288,7 +298,7 @@ class SetReader {
     for (const Line2Field& field : kLine2Fields) {
       if (const char* fault = RangeFault(field.value, set.*MemberOf(field.value))) {
         return FailField(lines_.line2Number, field.column, FieldText(lines_.line2, field.column),
-                         std::string("— ") + fault);
+                         fault);
       }
     }
     return true;
@@ -315,7 +325,7 @@ class SetGrouper {
         break;
       case LineKind::kLine2:
         if (set_.line1.empty()) {
-          Fail(number, "строка 2 набора элементов без строки 1 перед ней");
+          Fail(number, Tr("строка 2 набора элементов без строки 1 перед ней"));
           set_ = {};
           break;
         }
@@ -340,17 +350,18 @@ class SetGrouper {
  private:
   void Fail(int number, const std::string& what) {
     ++record_;
-    result_.faults.push_back(AtLine(fileName_, number) + what);
+    result_.faults.push_back(AtLine(fileName_, number, what));
   }
 
   void FailLine1WithoutLine2() {
-    Fail(set_.line1Number, "после строки 1 набора элементов нет строки 2");
+    Fail(set_.line1Number, Tr("после строки 1 набора элементов нет строки 2"));
     set_ = {};
   }
 
   void FailStrayName() {
-    Fail(set_.nameNumber, "строка «" + ShownText(set_.name) +
-                              "» не относится к набору элементов: за ней нет строки 1");
+    Fail(set_.nameNumber,
+         FillIn(Tr("строка «{text}» не относится к набору элементов: за ней нет строки 1"),
+                {{"text", ShownText(set_.name)}}));
     set_.name = {};
   }
 
