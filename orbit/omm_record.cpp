@@ -164,7 +164,8 @@ class RecordReader {
 
   std::string_view Value(std::string_view name) const {
     const OmmField* field = Find(name);
-    return field != nullptr ? std::string_view(field->value) : std::string_view();
+    if (field == nullptr) return {};
+    return field->value;
   }
 
   bool Fail(const OmmField* field, const std::string& what) {
