@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshot.png: the window after a KML export, with the pass list filled and
-# the status box naming the file, the nearest point and its distance. The end-to-end run takes
-# it in a virtual X server, on a generated track of ten days and a station near it.
+# Regenerates docs/screenshot.png and docs/screenshot-en.png: the window after a KML export, with
+# the pass list filled and the status box naming the file, the nearest point and its distance,
+# in Russian and under an English locale. The end-to-end run takes them in a virtual X server, on
+# a generated track of ten days and a station near it.
 #   bash tools/screenshot.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,4 +21,7 @@ cmake --build "$build" -j"$(nproc)" --target velmora velmora-trackgen
 python3 tests/e2e/typical_run.py --build "$build" \
   --trackgen "$build/bench/velmora-trackgen" --days 10 --max-dist 300 \
   --screenshot docs/screenshot.png
-echo "docs/screenshot.png written"
+python3 tests/e2e/typical_run.py --build "$build" \
+  --trackgen "$build/bench/velmora-trackgen" --days 10 --max-dist 300 \
+  --locale en_US.UTF-8 --screenshot docs/screenshot-en.png
+echo "docs/screenshot.png and docs/screenshot-en.png written"

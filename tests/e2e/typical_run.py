@@ -477,6 +477,10 @@ def run(arguments, root):
 
     with virtual_x_server() as display:
         env = window_env(display)
+        if arguments.locale:
+            # The window's language follows the locale, as every program of the desktop does.
+            env.pop("LANGUAGE", None)
+            env.update(LC_ALL=arguments.locale)
         # Started from another folder: the program must find its files beside itself.
         program = start_program(program_path, root, env, "program")
         try:
@@ -757,6 +761,7 @@ def main():
     parser.add_argument("--days", type=int, default=3, help="length of the generated track")
     parser.add_argument("--max-dist", type=int, help="largest pass distance (km), default 100")
     parser.add_argument("--screenshot", help="PNG file of the window after the export")
+    parser.add_argument("--locale", help="the window's locale (LC_ALL), en_US.UTF-8 for English")
     parser.add_argument("--keep", action="store_true", help="keep the program folder")
     arguments = parser.parse_args()
     if arguments.max_dist is not None and arguments.max_dist <= 0:
