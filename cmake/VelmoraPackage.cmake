@@ -37,6 +37,7 @@ endforeach()
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 list(APPEND compressed ${changelog})
 add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
   COMMAND ${VELMORA_GZIP} -9n -c ${VELMORA_PACKAGING_DIR}/changelog > ${changelog}
   DEPENDS ${VELMORA_PACKAGING_DIR}/changelog)
 add_custom_target(velmora_package_files ALL DEPENDS ${compressed})
