@@ -94,7 +94,7 @@ Language ChooseLanguage(std::optional<Language> option, std::optional<Language> 
 std::string CatalogueFolder(const std::string& executableFolder) {
   if (executableFolder.empty()) return {};
   for (const char* relative : {"share/locale/", "../share/locale/"}) {
-    const std::string folder = executableFolder + relative;
+    std::string folder = executableFolder + relative;
     if (FileExists(folder + kEnglishCatalogue)) return folder;
   }
   return {};

@@ -30,25 +30,44 @@ PassDetails Example() {
   return details;
 }
 
-TEST(PassDetailLinesTest, AllDetailsInRussianInTheirOrder) {
-  const std::vector<PassDetailLine> lines = PassDetailLines(Example());
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Дата", "16.06.2013"},
-      {"Время UT", "08:14:30.250"},
-      {"Расстояние", "218.95 км"},
-      {"Сторона", "к западу от станции (-218.95 км)"},
-      {"Направление", "нисходящее (на юг)"},
-      {"Вход в зону", "08:13:40.217 UT"},
-      {"Выход из зоны", "08:15:20.000 UT (трек прерывается)"},
-      {"Время в зоне", "99.8 с"},
-      {"Солнце", "-7.35° (навигационные сумерки)"},
-      {"Третье значение", "512.500"},
-  };
+using ExpectedLines = std::vector<std::pair<std::string, std::string>>;
+
+void ExpectLines(const ExpectedLines& expected, const std::vector<PassDetailLine>& lines) {
   ASSERT_EQ(expected.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(expected[i].first, lines[i].label);
     EXPECT_EQ(expected[i].second, lines[i].value) << expected[i].first;
   }
+}
+
+TEST(PassDetailLinesTest, AllDetailsInRussianInTheirOrder) {
+  ExpectLines({{"Дата", "16.06.2013"},
+               {"Время UT", "08:14:30.250"},
+               {"Расстояние", "218.95 км"},
+               {"Сторона", "к западу от станции (-218.95 км)"},
+               {"Направление", "нисходящее (на юг)"},
+               {"Вход в зону", "08:13:40.217 UT"},
+               {"Выход из зоны", "08:15:20.000 UT (трек прерывается)"},
+               {"Время в зоне", "99.8 с"},
+               {"Солнце", "-7.35° (навигационные сумерки)"},
+               {"Третье значение", "512.500"}},
+              PassDetailLines(Example()));
+}
+
+TEST(PassDetailLinesTest, AllDetailsInEnglishInTheirOrder) {
+  const EnglishTexts english;
+  ExpectLines({{"Date", "16.06.2013"},
+               {"Time UT", "08:14:30.250"},
+               {"Distance", "218.95 km"},
+               {"Side", "west of the station (-218.95 km)"},
+               {"Direction", "descending (southbound)"},
+               {"Enters the range", "08:13:40.217 UT"},
+               {"Leaves the range", "08:15:20.000 UT (the track breaks off)"},
+               {"Time in range", "99.8 s"},
+               {"Sun", "-7.35° (nautical twilight)"},
+               {"Third value", "512.500"}},
+              PassDetailLines(Example()));
+  EXPECT_EQ("night", SunClassText(SunClass::kNight));
 }
 
 TEST(PassDetailLinesTest, EastAscendingAndNoSun) {
@@ -61,29 +80,6 @@ TEST(PassDetailLinesTest, EastAscendingAndNoSun) {
   EXPECT_EQ("к востоку от станции (+218.95 км)", lines[3].value);
   EXPECT_EQ("восходящее (на север)", lines[4].value);
   EXPECT_EQ("нет данных", lines[8].value);
-}
-
-TEST(PassDetailLinesTest, AllDetailsInEnglishInTheirOrder) {
-  const EnglishTexts english;
-  const std::vector<PassDetailLine> lines = PassDetailLines(Example());
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Date", "16.06.2013"},
-      {"Time UT", "08:14:30.250"},
-      {"Distance", "218.95 km"},
-      {"Side", "west of the station (-218.95 km)"},
-      {"Direction", "descending (southbound)"},
-      {"Enters the range", "08:13:40.217 UT"},
-      {"Leaves the range", "08:15:20.000 UT (the track breaks off)"},
-      {"Time in range", "99.8 s"},
-      {"Sun", "-7.35° (nautical twilight)"},
-      {"Third value", "512.500"},
-  };
-  ASSERT_EQ(expected.size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(expected[i].first, lines[i].label);
-    EXPECT_EQ(expected[i].second, lines[i].value) << expected[i].first;
-  }
-  EXPECT_EQ("night", SunClassText(SunClass::kNight));
 }
 
 TEST(SunClassTextTest, NamesEveryClass) {
