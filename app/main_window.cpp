@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <unordered_set>
@@ -27,7 +28,7 @@
 #include "common/source_files.h"
 #include "common/translation.h"
 #include "export/kml_export.h"
-#include "track/trajectory_import.h"
+#include "track/source_conversion.h"
 
 namespace velmora {
 
@@ -372,7 +373,9 @@ void Form1::ConvertSourceFile() {
   // A copy: a click in the file list while the import lets events run changes the choice, not
   // the file being read.
   const std::string sourcePath = state_.SourceFilePath;
-  RunJob([&] { ConvertTrajectory(sourcePath, state_.ProgramFolder, *this); });
+  RunJob([&] {
+    velmora::ConvertSourceFile(sourcePath, state_.ProgramFolder, *this, std::time(nullptr));
+  });
 }
 
 void Form1::SearchPasses() {

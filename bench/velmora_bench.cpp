@@ -28,12 +28,15 @@
 #include "common/job_host.h"
 #include "common/log_file.h"
 #include "export/kml_export.h"
+#include "orbit/element_set_reader.h"
+#include "orbit/sgp4_model.h"
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/track_generator.h"
 #include "time/month_names.h"
+#include "track/elements_track.h"
 #include "track/track_file.h"
 #include "track/track_point.h"
 #include "track/trajectory_import.h"
@@ -47,6 +50,11 @@ constexpr double kExportStepSeconds = 0.1;
 constexpr const char* kSourceName = "track.txt";
 constexpr const char* kLogName = "log.dat";
 constexpr const char* kFloorName = "floor.dat";
+// A low orbit: the space station's elements of 20 September 2008.
+constexpr const char* kLowOrbitElements =
+    "ISS (ZARYA)\n"
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
 
 struct Options {
   int days = 365;
@@ -312,6 +320,35 @@ int Run(const Options& options) {
     }
   }));
   std::printf("stations count=%d seconds=%.6f\n", kStationCount, stationsSeconds);
+  std::fflush(stdout);
+
+  // A year of track computed from elements straight into conv.dat, from the epoch's day on.
+  const ElementSetsRead sets = ParseElementSets(kLowOrbitElements, "bench");
+  if (sets.sets.size() != 1) {
+    std::fprintf(stderr, "velmora-bench: the low-orbit elements were not read\n");
+    return 1;
+  }
+  const Sgp4Creation created = Sgp4Model::Create(sets.sets.front().elements);
+  if (!created.model) {
+    std::fprintf(stderr, "velmora-bench: the low-orbit elements were refused by the model\n");
+    return 1;
+  }
+  TrackSpan yearSpan;
+  yearSpan.startSeconds = EpochDayStartSeconds(*created.model);
+  yearSpan.days = options.days;
+  ElementsTrackWritten computed;
+  const double elementsSeconds = Median(TimeRuns(options.runs, "elements_track", [&] {
+    Sgp4Model model = *created.model;
+    computed = WriteElementsConvDat(model, yearSpan, folder, host);
+  }));
+  if (!computed.written || !computed.run.Whole()) {
+    std::fprintf(stderr, "velmora-bench: the track of the elements was not written: %s\n",
+                 computed.error.c_str());
+    return 1;
+  }
+  std::printf("elements_track records=%lld seconds=%.6f records_per_s=%.0f\n",
+              static_cast<long long>(computed.run.records), elementsSeconds,
+              static_cast<double>(computed.run.records) / elementsSeconds);
   std::fflush(stdout);
 
   // The conversion holds the source's text and a block of lines, no table of points.

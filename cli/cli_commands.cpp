@@ -24,6 +24,7 @@
 #include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
+#include "track/source_conversion.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
 
@@ -135,13 +136,20 @@ bool ChoosePassNumbers(const CommandContext& context, std::int32_t passCount,
 
 int RunConvert(const CommandContext& context) {
   CliJobHost host(context.progress);
-  const ConvertOutcome outcome = ConvertTrajectory(context.line.source, context.folder, host);
-  if (outcome.result != ConvertOutcome::Result::kWritten) return Refused(context, host);
+  const SourceConvertOutcome outcome =
+      ConvertSourceFile(context.line.source, context.folder, host, std::time(nullptr));
+  if (!outcome.Written()) return Refused(context, host);
   context.progress.Finish();
   context.out.Write(host.StatusLines());
-  // A track cut short is written, but a script must not take it for a whole one.
-  if (outcome.CutShort()) Print(context.err, CutShortMessage(outcome) + "\n");
-  return kExitDone;
+  if (!outcome.fromElements) {
+    // A track cut short is written, but a script must not take it for a whole one.
+    if (outcome.track.CutShort()) Print(context.err, CutShortMessage(outcome.track) + "\n");
+    return kExitDone;
+  }
+  // Nor a track whose satellite was lost within the span, whose message ends the status.
+  if (!outcome.elements.run.Whole()) Print(context.err, EndedEarlyMessage(outcome.elements) + "\n");
+  // The track is written, but without its elements beside it the passes cannot tell their age.
+  return outcome.elements.elementsFileWritten ? kExitDone : kExitFailed;
 }
 
 int RunPasses(const CommandContext& context) {

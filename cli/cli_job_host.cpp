@@ -14,6 +14,8 @@ std::string_view StageName(JobStage stage) {
       return Tr("запись conv.dat");
     case JobStage::kLoadingTrack:
       return Tr("чтение conv.dat");
+    case JobStage::kComputingTrack:
+      return Tr("расчёт трассы");
   }
   return {};
 }

@@ -16,9 +16,10 @@ inline constexpr int kEventInterval = 500;
 
 // The stages of the long loops whose progress a job reports.
 enum class JobStage {
-  kReadingSource,  // the import scans the source track
-  kWritingTrack,   // the import finishes conv.dat
-  kLoadingTrack,   // the loader reads conv.dat
+  kReadingSource,   // the import scans the source track
+  kWritingTrack,    // the import finishes conv.dat
+  kLoadingTrack,    // the loader reads conv.dat
+  kComputingTrack,  // a track is computed from orbital elements and written
 };
 
 class JobHost {

@@ -80,8 +80,9 @@ std::string ElementsText(const TrackElements& elements, const FileStamp& convDat
   text += "conv_dat_size=" + std::to_string(convDat.size) + "\n";
   text += "conv_dat_mtime_ns=" + std::to_string(convDat.modifiedNs) + "\n";
   text += kSetLine;
+  // The set's text and one line feed, which the reading takes off again.
   text += elements.setText;
-  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += '\n';
   return text;
 }
 
@@ -90,7 +91,10 @@ std::string ElementsText(const TrackElements& elements, const FileStamp& convDat
 bool ParseElementsText(std::string_view text, TrackElements& elements, FileStamp& convDat) {
   const std::size_t setAt = text.find(kSetLine);
   if (setAt == std::string_view::npos) return false;
-  elements.setText = std::string(text.substr(setAt + kSetLine.size()));
+  std::string_view setText = text.substr(setAt + kSetLine.size());
+  if (setText.empty() || setText.back() != '\n') return false;  // cut short
+  setText.remove_suffix(1);
+  elements.setText = std::string(setText);
   std::string_view head = text.substr(0, setAt);
   int found = 0;
   while (!head.empty()) {

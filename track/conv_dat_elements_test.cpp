@@ -53,7 +53,7 @@ TEST_F(ConvDatElementsTest, WrittenAfterConvDatItMatchesItWithEveryValueKept) {
   const std::string text = folder_.Read("conv.dat.elements");
   EXPECT_NE(std::string::npos,
             text.find("\nconv_dat_size=9\nconv_dat_mtime_ns=1339748410123456789\n"));
-  EXPECT_NE(std::string::npos, text.find("\nset:\n" + elements.setText));
+  EXPECT_EQ("\nset:\n" + elements.setText + "\n", text.substr(text.find("\nset:\n")));
 
   const std::optional<TrackElements> read = MatchingConvDatElements(folder_.Path());
   ASSERT_TRUE(read.has_value());

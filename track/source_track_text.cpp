@@ -29,16 +29,6 @@ constexpr int kLatitudeWidth = 11;
 constexpr int kLongitudeWidth = 12;
 constexpr int kHeightWidth = 12;
 
-std::string TwoDigits(int value) { return {kDigitPairs[2 * value], kDigitPairs[2 * value + 1]}; }
-
-// "2012-06-15T00:00:00Z"
-std::string UtcSecondText(std::int64_t seconds) {
-  const TrackInstant instant = TrackInstant::At(seconds);
-  return std::to_string(instant.year) + "-" + TwoDigits(instant.month) + "-" +
-         TwoDigits(instant.day) + "T" + TwoDigits(instant.hour) + ":" + TwoDigits(instant.minute) +
-         ":" + TwoDigits(instant.second) + "Z";
-}
-
 // The name as the header can hold it: no control character (a carriage return would end the
 // file for the import), at most `room` bytes, never cut inside a character.
 std::string HeaderName(const std::string& name, std::size_t room) {
@@ -103,7 +93,7 @@ std::string SourceTrackHeader(const SourceTrackTitle& title) {
   const std::size_t length = SourceRecordScanner::kHeaderLength;
   const std::string number = std::to_string(title.catalogNumber);
   const std::string elements = title.model + " epoch " + title.epochUtc + "\n";
-  const std::string span = UtcSecondText(title.span.startSeconds) + " " +
+  const std::string span = UtcSecondsText(title.span.startSeconds) + " " +
                            std::to_string(title.span.days) + " d " +
                            std::to_string(title.span.stepSeconds) + " s";
   const std::size_t fixed = number.size() + 1 + elements.size() + span.size() + 1;

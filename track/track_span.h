@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "time/civil_date.h"
 
@@ -63,5 +64,15 @@ struct TrackInstant {
     *this = At(seconds);
   }
 };
+
+// "2012-06-15T00:00:00Z": an instant in whole seconds of UTC as an ISO 8601 text.
+inline std::string UtcSecondsText(std::int64_t seconds) {
+  const TrackInstant instant = TrackInstant::At(seconds);
+  const auto two = [](int value) {
+    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  };
+  return std::to_string(instant.year) + "-" + two(instant.month) + "-" + two(instant.day) + "T" +
+         two(instant.hour) + ":" + two(instant.minute) + ":" + two(instant.second) + "Z";
+}
 
 }  // namespace velmora

@@ -1,0 +1,151 @@
+// Ground tracks from orbital elements: one loop over the span's instants, in time order as the
+// model wants them, hands each ground point to the text writer or to the conv.dat writer.
+#include "track/elements_track.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "orbit/ground_point.h"
+#include "orbit/wgs72.h"
+#include "time/utc_text.h"
+#include "track/conv_dat_writer.h"
+#include "track/source_track_text.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kUnixEpochMjd = 40587.0;
+constexpr std::int64_t kStaleEpochDays = 30;
+constexpr double kMinutesPerDay = 1440.0;
+
+// Computes the ground points of the span in time order and hands each, as the record holds it,
+// to `take` (which gives false when it cannot go on); stops at the first point the model or the
+// record cannot give. `tick` runs after every kEventInterval points.
+template <typename Take, typename Tick>
+ElementsTrackRun RunTrack(Sgp4Model& model, const TrackSpan& span, Take take, Tick tick) {
+  ElementsTrackRun run;
+  // Minutes since the epoch: whole seconds since the epoch's day, less the epoch's part of it.
+  const std::int64_t epochDayStart = EpochDayStartSeconds(model);
+  const double epochMinutesOfDay = model.EpochDayFraction() * kMinutesPerDay;
+  const std::int64_t count = span.RecordCount();
+  TrackInstant instant = TrackInstant::At(span.startSeconds);
+  for (std::int64_t k = 0; k < count; ++k) {
+    const double minutes =
+        static_cast<double>(instant.seconds - epochDayStart) / 60.0 - epochMinutesOfDay;
+    GroundPoint point;
+    RecordedGroundPoint recorded;
+    const OrbitError error = GroundPointAt(model, minutes, point);
+    if (error != OrbitError::kNone) {
+      run.stop = error;
+      run.stopSeconds = instant.seconds;
+      return run;
+    }
+    if (!ToSixDecimals(point.latitude, recorded.latitude) ||
+        !ToSixDecimals(point.longitude, recorded.longitude) ||
+        !ToSixDecimals(point.height_km, recorded.heightKm)) {
+      run.beyondRecordRange = true;
+      run.stopSeconds = instant.seconds;
+      return run;
+    }
+    if (!take(instant, recorded)) return run;
+    ++run.records;
+    if (run.records % kEventInterval == 0) tick(run.records, count);
+    instant.Advance(span.stepSeconds);
+  }
+  return run;
+}
+
+}  // namespace
+
+std::int64_t DayStartSeconds(std::int64_t seconds) {
+  return FloorDivide(seconds, kSecondsPerDay) * kSecondsPerDay;
+}
+
+double EpochMjd(const Sgp4Model& model) { return model.EpochDayMjd() + model.EpochDayFraction(); }
+
+std::string EpochUtcText(const Sgp4Model& model) { return IsoUtcText(EpochMjd(model)); }
+
+const char* ModelName(const Sgp4Model& model) { return model.IsDeepSpace() ? "SDP4" : "SGP4"; }
+
+std::int64_t EpochDayStartSeconds(const Sgp4Model& model) {
+  return static_cast<std::int64_t>(model.EpochDayMjd() - kUnixEpochMjd) * kSecondsPerDay;
+}
+
+DefaultElementsSpan DefaultSpanOf(const Sgp4Model& model, std::int64_t todayStartSeconds) {
+  DefaultElementsSpan result;
+  const std::int64_t epochDayStart = EpochDayStartSeconds(model);
+  result.fromEpochDay = epochDayStart + kStaleEpochDays * kSecondsPerDay < todayStartSeconds;
+  result.span.startSeconds = result.fromEpochDay ? epochDayStart : todayStartSeconds;
+  return result;
+}
+
+double PerigeeHeightKm(const ElementSet& elements) {
+  const double radiansPerMinute = elements.mean_motion * 2.0 * std::numbers::pi / kMinutesPerDay;
+  const double semiMajorAxis = std::pow(wgs72::kXke / radiansPerMinute, 2.0 / 3.0);
+  return (semiMajorAxis * (1.0 - elements.eccentricity) - 1.0) * wgs72::kEarthRadiusKm;
+}
+
+ElementsTrackWritten WriteElementsTrackText(Sgp4Model& model, const ElementSet& elements,
+                                            const TrackSpan& span, const std::string& path,
+                                            FileLayer& files) {
+  SourceTrackTitle title;
+  title.satellite = elements.name;
+  title.catalogNumber = elements.catalog_number;
+  title.epochUtc = EpochUtcText(model);
+  title.model = ModelName(model);
+  title.span = span;
+  ElementsTrackWritten result;
+  SourceTrackWriter writer(path, files);
+  bool opened = false;
+  bool failed = false;
+  result.run = RunTrack(
+      model, span,
+      [&](const TrackInstant& instant, const RecordedGroundPoint& point) {
+        if (!opened) {
+          opened = true;
+          if (!writer.Open(title)) return !(failed = true);
+        }
+        return writer.Append(instant, point) || !(failed = true);
+      },
+      [](std::int64_t, std::int64_t) {});
+  if (failed || (result.run.records > 0 && !writer.Commit())) {
+    result.error = writer.Error();
+    return result;
+  }
+  result.written = result.run.records > 0;
+  return result;
+}
+
+ElementsTrackWritten WriteElementsConvDat(Sgp4Model& model, const TrackSpan& span,
+                                          const ProgramFolder& folder, JobHost& host) {
+  ElementsTrackWritten result;
+  ConvDatWriter writer(folder);
+  bool opened = false;
+  bool failed = false;
+  result.run = RunTrack(
+      model, span,
+      [&](const TrackInstant& instant, const RecordedGroundPoint& point) {
+        if (!opened) {
+          opened = true;
+          if (!writer.Open()) return !(failed = true);
+        }
+        PlainTrackFields fields;
+        TrackPoint start;
+        SourceTrackFields(instant, point, fields, start);
+        return writer.Append(fields, start) || !(failed = true);
+      },
+      [&host](std::int64_t done, std::int64_t count) {
+        host.ShowProgress(JobStage::kComputingTrack,
+                          static_cast<double>(done) / static_cast<double>(count));
+        host.ProcessPendingEvents();
+      });
+  if (failed || (result.run.records > 0 && !writer.Commit())) {
+    result.error = writer.Error();
+    return result;
+  }
+  result.written = result.run.records > 0;
+  return result;
+}
+
+}  // namespace velmora
