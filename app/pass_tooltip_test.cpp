@@ -26,6 +26,7 @@
 
 #include "app/main_window.h"
 #include "app/window_test_support.h"
+#include "common/translation.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {
@@ -50,7 +51,10 @@ std::string NorthboundTrack() {
 class PassTooltipTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
-  void TearDown() override { QToolTip::hideText(); }
+  void TearDown() override {
+    QToolTip::hideText();
+    UseLanguage(Language::kRussian);
+  }
 
   Form1& StartAndSearch() {
     folder_.Write("conv.dat", NorthboundTrack());
@@ -152,6 +156,28 @@ TEST_F(PassTooltipTest, HoveringAPassLineShowsItsDetailsAndSketch) {
   EXPECT_EQ(0, window.State().SelectedPassNumber);
   EXPECT_TRUE(List()->selectedItems().isEmpty());
   EXPECT_EQ(status, window.StatusText());
+}
+
+// A window whose tervane.ini asks for English tells the search and the pass in English.
+TEST_F(PassTooltipTest, EnglishWindowTellsThePassInEnglish) {
+  folder_.Write("tervane.ini", "[Par]\r\nLanguage=en\r\n");
+  Form1& window = StartAndSearch();
+  EXPECT_EQ("Records= 15\r\nPasses= 1\r\nChoose a pass", window.StatusText());
+  HoverLine(0);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const QString tip = QToolTip::text();
+  for (const char* expected :
+       {"<b>Pass 1</b>", ">Date</td>", ">15.06.2012</td>", "east of the station (+",
+        "ascending (northbound)", "Enters the range", "Time in range", "(day)", "Third value"}) {
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(expected))) << expected;
+  }
+  EXPECT_FALSE(tip.contains(QString::fromUtf8("км"))) << tip.toStdString();
+  EXPECT_EQ("[Par]\r\nLanguage=en\r\n", folder_.Read("tervane.ini"));  // not written yet
+  window.close();
+  // Closing writes the four settings and keeps the line of the language as it stands.
+  const std::string settings = folder_.Read("tervane.ini");
+  EXPECT_TRUE(settings.starts_with("[Par]\r\nLanguage=en\r\n")) << settings;
+  EXPECT_NE(std::string::npos, settings.find("MaxDist= 300\r\n")) << settings;
 }
 
 // The tooltip tells of the pass as the search found it, whatever is typed afterwards.
