@@ -6,17 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "cli/progress_bar.h"
 
 namespace velmora {
 namespace {
 
 // Runs velmora-cli in `folder` with its standard error on a new terminal; gives what the
 // terminal received.
-std::string RunOnTerminal(std::vector<std::string> words, const std::string& folder) {
+std::string RunOnTerminal(std::vector<std::string> words, const std::string& folder,
+                          unsigned short columns = 80) {
   words.insert(words.begin(), VELMORA_CLI_PATH);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
@@ -24,7 +27,10 @@ std::string RunOnTerminal(std::vector<std::string> words, const std::string& fol
   argv.push_back(nullptr);
   int terminal = -1;
   int program = -1;
-  if (::openpty(&terminal, &program, nullptr, nullptr, nullptr) != 0) return "no terminal";
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  if (::openpty(&terminal, &program, nullptr, nullptr, &size) != 0) return "no terminal";
   const pid_t child = ::fork();
   if (child == 0) {
     const int nothing = ::open("/dev/null", O_WRONLY);
@@ -56,6 +62,38 @@ TEST(CliProgressTest, DrawnOnATerminalUnlessQuiet) {
   const std::string searched = RunOnTerminal({"passes"}, folder.Path());
   EXPECT_NE(std::string::npos, searched.find("чтение conv.dat")) << searched;
   EXPECT_EQ("", RunOnTerminal({"convert", "track.txt", "--quiet"}, folder.Path()));
+}
+
+// Each drawing replaces the one before on one line of the terminal, however narrow.
+TEST(CliProgressTest, FitsTheTerminalsWidth) {
+  TempFolder folder("cli-progress");
+  trackgen::TrackPlan plan;
+  WriteGeneratedSource(folder, "track.txt", plan);
+  for (const unsigned short columns : {40, 20}) {
+    const std::string drawn = RunOnTerminal({"convert", "track.txt"}, folder.Path(), columns);
+    EXPECT_EQ(std::string::npos, drawn.find('\n')) << drawn;
+    std::size_t lines = 0;
+    for (std::size_t at = drawn.find("\r\033[K"); at != std::string::npos; ++lines) {
+      const std::size_t next = drawn.find("\r\033[K", at + 1);
+      const std::string line =
+          drawn.substr(at + 4, next == std::string::npos ? next : next - at - 4);
+      const auto width = std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      });
+      EXPECT_LT(width, columns) << line;
+      at = next;
+    }
+    EXPECT_GT(lines, 1u) << drawn;
+  }
+}
+
+TEST(CliProgressTest, TheLineNarrowsItsBarThenCutsItsWords) {
+  EXPECT_EQ("[###############...............]  50% чтение conv.dat",
+            ProgressBar::Line("чтение conv.dat", 0.5, 80));
+  EXPECT_EQ("[######..........]  40% чтение conv.dat",
+            ProgressBar::Line("чтение conv.dat", 0.4, 40));
+  EXPECT_EQ("[#####] 100% чтение", ProgressBar::Line("чтение conv.dat", 1, 20));
+  EXPECT_EQ("", ProgressBar::Line("чтение conv.dat", 1, 0));
 }
 
 }  // namespace

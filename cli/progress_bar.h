@@ -22,6 +22,11 @@ class ProgressBar {
   // Wipes the bar from its line.
   void Finish();
 
+  // The text of the bar, without the wipe before it, for a terminal of `columns` columns: it
+  // fills at most columns - 1 of them, so that the terminal never wraps it onto a second line
+  // (the bar narrows first, then the stage's words are cut).
+  static std::string Line(const std::string& stage, double fraction, int columns);
+
   // Whether the stream is a terminal; a bar drawn into a file or a pipe would only be noise.
   static bool IsTerminal(std::FILE* stream);
 
