@@ -76,13 +76,14 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
   return rows;
 }
 
-std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track) {
+std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
+                              SunEphemeris* sun) {
   const PassSearchConditions conditions = StationConditions(station.station);
   std::vector<PassRow> rows;
   rows.reserve(station.passes.size());
   for (const FoundPass& pass : station.passes) {
     rows.push_back(
-        {&station.station, &pass, &track, DescribePass(track, pass.trackIndex, conditions)});
+        {&station.station, &pass, &track, DescribePass(track, pass.trackIndex, conditions, sun)});
   }
   return rows;
 }

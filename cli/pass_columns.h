@@ -26,8 +26,10 @@ struct PassRow {
 // details.
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track);
 
-// The rows of one station.
-std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track);
+// The rows of one station; with `sun`, the sun's elevations come from that ephemeris, which a
+// table of many stations keeps across them.
+std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
+                              SunEphemeris* sun = nullptr);
 
 enum class ColumnKind {
   kText,     // a string in JSON

@@ -85,7 +85,7 @@ PassOutput::Outcome PassOutput::Station(const StationPasses& station, const Trac
   if (format_ == PassFormat::kList) return Put(PassListText(station, stationHeaders_));
   error = PassDateFault(station, track);
   if (!error.empty()) return Outcome::kNoRealDate;
-  const std::vector<PassRow> rows = PassRows(station, track);
+  const std::vector<PassRow> rows = PassRows(station, track, &sun_);
   switch (format_) {
     case PassFormat::kCsv:
       return Put(PassCsvRows(rows));

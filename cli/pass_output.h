@@ -42,6 +42,7 @@ class PassOutput {
   std::int64_t stampSeconds_;
   TextSink& sink_;
   PassJsonWriter json_;
+  SunEphemeris sun_;
   bool started_ = false;
 };
 

@@ -79,16 +79,16 @@ TimeInRange FindTimeInRange(const TrackTable& track, std::int32_t trackIndex,
 }
 
 PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
-                         const PassSearchConditions& conditions) {
+                         const PassSearchConditions& conditions, SunEphemeris* sun) {
   const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
   const double maxAngle = conditions.MaxDist / kKmPerDegree;
   return DescribePass(track.Point(trackIndex), trackIndex, DirectionOfPass(track, trackIndex),
-                      FindTimeInRange(track, trackIndex, fromStation, maxAngle), conditions);
+                      FindTimeInRange(track, trackIndex, fromStation, maxAngle), conditions, sun);
 }
 
 PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
                          PassDirection direction, const TimeInRange& range,
-                         const PassSearchConditions& conditions) {
+                         const PassSearchConditions& conditions, SunEphemeris* sun) {
   const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
   PassDetails details;
   details.trackIndex = trackIndex;
@@ -101,7 +101,8 @@ PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
   details.direction = direction;
   details.range = range;
   details.sunElevation =
-      SunElevation(details.closestMjd, conditions.Longitude, conditions.Latitude);
+      sun != nullptr ? sun->Elevation(details.closestMjd, conditions.Longitude, conditions.Latitude)
+                     : SunElevation(details.closestMjd, conditions.Longitude, conditions.Latitude);
   if (details.sunElevation) details.sunClass = SunClassOf(*details.sunElevation);
   details.aux = closest.Aux;
   return details;

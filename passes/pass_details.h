@@ -62,15 +62,16 @@ struct PassDetails {
 
 // The details of the pass whose closest point is `trackIndex` (2 to TrackCount - 1 for any pass
 // the search finds), found by a search under `conditions`: the closest point lies nearer than
-// the maximum distance.
+// the maximum distance. With `sun`, the sun's elevation comes from that ephemeris (a table of
+// many passes), otherwise from SunElevation.
 PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
-                         const PassSearchConditions& conditions);
+                         const PassSearchConditions& conditions, SunEphemeris* sun = nullptr);
 
 // The same from what the track gives around the closest point: its direction and its time in
 // range, for a search that never holds the whole track.
 PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
                          PassDirection direction, const TimeInRange& range,
-                         const PassSearchConditions& conditions);
+                         const PassSearchConditions& conditions, SunEphemeris* sun = nullptr);
 
 // East when the point's longitude lies east of the station's, taken the short way round across
 // the 180th meridian; a point on the station's meridian (or exactly opposite it) counts as east.

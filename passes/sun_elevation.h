@@ -5,8 +5,11 @@
 // UT is taken as UTC and as UT1.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -24,6 +27,25 @@ enum class SunClass {
 // is not on the globe (a latitude beyond 90 degrees, or a coordinate that is not finite) or when
 // the instant lies outside the calendar the routines accept.
 std::optional<double> SunElevation(double mjd, double lon, double lat);
+
+// The same for the many instants of a table of passes, several times faster, within a
+// hundred-millionth of a degree of SunElevation: what depends on the instant alone (the Earth's
+// place and motion, the precession and nutation) is computed at nodes six hours apart, each once,
+// and interpolated between them by cubic polynomials, on which these smooth series lie to better
+// than 1e-10 of their values; what depends on the station and the Earth's rotation is computed for
+// each instant, as SunElevation does.
+class SunEphemeris {
+ public:
+  std::optional<double> Elevation(double mjd, double lon, double lat);
+
+ private:
+  // The Earth's heliocentric position and velocity, its barycentric ones (AU, AU/day), and the
+  // CIP's X, Y and the CIO locator s.
+  using Terms = std::array<double, 15>;
+  const Terms& NodeTerms(std::int64_t node);
+
+  std::unordered_map<std::int64_t, Terms> nodes_;
+};
 
 SunClass SunClassOf(double elevationDegrees);
 

@@ -64,6 +64,25 @@ TEST(SunElevationTest, AgreesWithTheFullChainOfTheAstronomicalRoutines) {
   }
 }
 
+// The ephemeris of a table interpolates the terms of the instant: over two centuries, at every
+// phase between its nodes and at stations from pole to pole, within a hundred-millionth of a degree
+// of SunElevation, and without an elevation wherever SunElevation has none.
+TEST(SunEphemerisTest, AgreesWithSunElevation) {
+  SunEphemeris ephemeris;
+  for (double mjd = 15020.0; mjd < 88070; mjd += 23.0813) {
+    for (const double lat : {-89.5, -45.0, 0.0, 37.5, 55.7, 89.9}) {
+      const double lon = std::fmod(mjd * 7.3, 360) - 180;
+      const std::optional<double> exact = SunElevation(mjd, lon, lat);
+      const std::optional<double> interpolated = ephemeris.Elevation(mjd, lon, lat);
+      ASSERT_TRUE(exact.has_value() && interpolated.has_value()) << mjd;
+      EXPECT_NEAR(*exact, *interpolated, 1e-8) << "MJD " << mjd << " at " << lat << ", " << lon;
+    }
+  }
+  EXPECT_FALSE(ephemeris.Elevation(60000, 30, 91).has_value());
+  EXPECT_FALSE(ephemeris.Elevation(std::numeric_limits<double>::infinity(), 30, 50).has_value());
+  EXPECT_EQ(SunElevation(-3e6, 30, 50).has_value(), ephemeris.Elevation(-3e6, 30, 50).has_value());
+}
+
 // The worked example of the Solar Position Algorithm of I. Reda and A. Andreas (NREL report
 // NREL/TP-560-34302, revised January 2008, Table A5.1): 17 October 2003, 12:30:30 local time at
 // UTC-7, at 39.742476 N, 105.1786 W. Its topocentric elevation without refraction, e0, is
