@@ -1,7 +1,9 @@
 // The runs of the benchmark in a fresh process: starting the child, and the two child jobs.
 #include "bench/child_runs.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +88,33 @@ bool RunChild(const std::vector<std::string>& arguments, std::string& output) {
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                double& seconds, double& peakMiB) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage usage{};
+  while (::wait4(child, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return false;
+  }
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  constexpr double kKibPerMib = 1024;
+  peakMiB = static_cast<double>(usage.ru_maxrss) / kKibPerMib;  // ru_maxrss is in KiB
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -20,6 +20,12 @@ inline constexpr const char* kSearchChildOption = "--search-first-child";
 // false when it could not be started or did not end with status 0.
 bool RunChild(const std::vector<std::string>& arguments, std::string& output);
 
+// Runs another program, `program`, with `arguments`, its standard output thrown away; false when
+// it could not be started or did not end with status 0. Gives the wall-clock seconds of the run
+// and its peak resident memory in MiB.
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                double& seconds, double& peakMiB);
+
 // The floor of a conversion: the bytes of the file at `sourcePath` (read first, untimed) written
 // durably and atomically over the file at `targetPath` through the program's own writer, in
 // blocks of 512 KiB, then synced and renamed, as the conversion writes conv.dat. A missing target

@@ -167,6 +167,48 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// velmora-cli's outputs of many stations on the folder's conv.dat: each format made and written
+// station by station, every run a process of its own, so that its memory is its own. Prints
+// "stations_formats count=... list=<s> csv=<s> json=<s> ics=<s> rss_mb=<MiB>" with the median
+// seconds of each format and the largest peak of all the runs.
+bool MeasureStationFormats(const std::string& folder, int runs) {
+  constexpr int kCount = 1000;
+  const std::string stationsPath = folder + "stations.csv";
+  std::string stations = "name,latitude,longitude,max_dist_km\n";
+  for (int i = 0; i < kCount; ++i) {
+    // Spread over the latitudes the track covers and around the globe.
+    char line[64];
+    std::snprintf(line, sizeof line, "s%d,%.4f,%.4f,%g\n", i, -75 + 150.0 * (i % 10) / 9,
+                  -178 + 0.356 * i, kMaxDistanceKm);
+    stations += line;
+  }
+  WriteWholeFile(stationsPath, stations);
+  std::printf("stations_formats count=%d", kCount);
+  double peakMiB = 0;
+  for (const char* format : {"list", "csv", "json", "ics"}) {
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+      double runSeconds = 0;
+      double runMiB = 0;
+      if (!bench::RunProgram(VELMORA_CLI_PATH,
+                             {"--folder", folder, "--quiet", "passes", "--stations", stationsPath,
+                              "--format", format},
+                             runSeconds, runMiB)) {
+        std::fprintf(stderr, "velmora-bench: velmora-cli passes --format %s failed\n", format);
+        return false;
+      }
+      std::fprintf(stderr, "  stations_formats %s run %d: %.6f s, %.1f MiB\n", format, run + 1,
+                   runSeconds, runMiB);
+      seconds.push_back(runSeconds);
+      peakMiB = std::max(peakMiB, runMiB);
+    }
+    std::printf(" %s=%.3f", format, Median(seconds));
+  }
+  std::printf(" rss_mb=%.1f\n", peakMiB);
+  std::fflush(stdout);
+  return true;
+}
+
 // The placemarks of the KML files in the folder (there is one after exporting one pass).
 long long CountPlacemarks(const std::string& folder) {
   long long count = 0;
@@ -321,6 +363,7 @@ int Run(const Options& options) {
   }));
   std::printf("stations count=%d seconds=%.6f\n", kStationCount, stationsSeconds);
   std::fflush(stdout);
+  if (!MeasureStationFormats(folder, options.runs)) return 1;
 
   // A year of track computed from elements straight into conv.dat, from the epoch's day on.
   const ElementSetsRead sets = ParseElementSets(kLowOrbitElements, "bench");
