@@ -40,9 +40,6 @@ constexpr qint64 kStatusRefreshMs = 100;
 // (milliseconds): a program writing a file changes the folder several times in a row.
 constexpr int kFileListSettleMs = 150;
 
-constexpr const char* kSettingsFileName = "tervane.ini";
-constexpr const char* kLogFileName = "log.dat";
-constexpr const char* kSettingsSection = "Par";
 // A file list line keeps the bytes of its file's name here: the shown text of a name that is
 // not valid UTF-8 no longer spells it.
 constexpr int kFileNameRole = Qt::UserRole;
@@ -115,7 +112,7 @@ void Form1::ConnectControls() {
           [this](QListWidgetItem* item) { PassListChosen(item); });
   File1->installEventFilter(this);
   List1->installEventFilter(this);
-  new PassTooltip(List1, state_.Track, state_.Passes, state_.PassConditions,
+  new PassTooltip(List1, state_.Track, state_.Passes, state_.PassStation,
                   [this] { return !jobRunning_; });
 
   connect(Command1, &QPushButton::clicked, this, [this] { ConvertSourceFile(); });
@@ -237,24 +234,19 @@ void Form1::ReadSettings() {
 
 void Form1::LoadSettings() {
   if (settingsRead_ == SettingsRead::kFailed) {
-    ShowStatus(
-        FillIn(Tr("Не удалось прочитать файл tervane.ini: {reason}"), {{"reason", settingsError_}}),
-        statusText_ == " ");
+    ShowStatus(SettingsUnreadableMessage(settingsError_), statusText_ == " ");
   }
   const struct {
     QLineEdit* box;
-    const char* key;
-    const char* defaultText;
+    const SettingKey& key;
   } settings[] = {
-      {txtd, "MaxDist", "100"},
-      {txts, "StepInt", "1.0"},
-      {txtlat, "Latitude", "0.0"},
-      {txtLon, "Longitude", "0.0"},
+      {txtd, kMaxDistKey},
+      {txts, kStepIntKey},
+      {txtlat, kLatitudeKey},
+      {txtLon, kLongitudeKey},
   };
-  for (const auto& setting : settings) {
-    PutBoxText(setting.box,
-               SettingValue(settingsText_, kSettingsSection, setting.key, setting.defaultText));
-  }
+  for (const auto& setting : settings)
+    PutBoxText(setting.box, SettingText(settingsText_, setting.key));
 }
 
 // The four values go into the settings text read at the start, which is written once, in one
@@ -267,17 +259,17 @@ void Form1::Unload() {
   // The values kept are those the program worked with, which may differ from the boxes' texts.
   const AppSettings& settings = state_.Settings;
   const struct {
-    const char* key;
+    const SettingKey& key;
     double value;
   } values[] = {
-      {"MaxDist", settings.MaxDist},
-      {"StepInt", settings.StepInt},
-      {"Longitude", settings.Longitude},
-      {"Latitude", settings.Latitude},
+      {kMaxDistKey, settings.MaxDist},
+      {kStepIntKey, settings.StepInt},
+      {kLongitudeKey, settings.Longitude},
+      {kLatitudeKey, settings.Latitude},
   };
   std::string text = settingsText_;
   for (const auto& value : values) {
-    text = WithSetting(text, kSettingsSection, value.key, NumberText(value.value));
+    text = WithSetting(text, kSettingsSection, value.key.name, NumberText(value.value));
   }
   // A settings file that cannot be written is not reported: the program ends all the same.
   if (settingsRead_ == SettingsRead::kMissing || text != settingsText_) {
@@ -324,7 +316,7 @@ void Form1::PutBoxText(QLineEdit* box, const std::string& text) {
 
 // A comma and a point are both taken as the decimal mark; the box keeps the text as typed.
 void Form1::BoxTextChanged(QLineEdit* box) {
-  const double value = ParseNumber(ToDotDecimal(Utf8(box->text())));
+  const double value = SettingNumber(Utf8(box->text()));
   AppSettings& settings = state_.Settings;
   if (box == txtd) {
     settings.MaxDist = value;
@@ -451,7 +443,8 @@ void Form1::ShowPassLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) items.append(FromUtf8(line));
   // The search fills the list with the settings it used; a tooltip tells of its passes by them,
   // whatever is typed into the boxes afterwards.
-  state_.PassConditions = SearchConditionsOf(state_.Settings);
+  const AppSettings& settings = state_.Settings;
+  state_.PassStation = MakeStation(settings.Latitude, settings.Longitude, settings.MaxDist);
   // Refilling is not a click: the pass number chosen before stays as it was.
   const QSignalBlocker noClicks(List1);
   List1->setUpdatesEnabled(false);

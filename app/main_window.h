@@ -19,6 +19,7 @@
 #include "common/settings_file.h"
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
+#include "passes/station.h"
 #include "track/track_point.h"
 
 class QCloseEvent;
@@ -43,7 +44,7 @@ struct WindowState {
   AppSettings Settings;
   TrackTable Track;
   PassTable Passes;
-  PassSearchConditions PassConditions;  // the station and distance the pass list was found with
+  Station PassStation;                  // the station and distance the pass list was found with
   std::string SourceFilePath;           // set by a click in the file list; empty before
   std::int32_t SelectedPassNumber = 0;  // 1-based line of the pass list last clicked; 0 before
 };

@@ -63,8 +63,8 @@ QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio) {
 }
 
 QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::int32_t trackIndex,
-                        const PassSearchConditions& conditions, double pixelRatio) {
-  const PassDetails details = DescribePass(track, trackIndex, conditions);
+                        const Station& station, double pixelRatio) {
+  const PassDetails details = DescribePass(track, trackIndex, station);
   const std::string title =
       FillIn(Tr("Прохождение {number}"), {{"number", std::to_string(passNumber)}});
   QString html = QStringLiteral(
@@ -74,7 +74,7 @@ QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::i
                  QStringLiteral("</b></p><table cellspacing=\"0\" cellpadding=\"1\">") +
                  DetailRows(details) + QStringLiteral("</table></td>");
   const QImage sketch =
-      RenderSketch(PassSketchSvg(track, trackIndex, conditions), kTooltipSketchPx, pixelRatio);
+      RenderSketch(PassSketchSvg(track, trackIndex, station), kTooltipSketchPx, pixelRatio);
   if (!sketch.isNull()) {
     const QString side = QString::number(kTooltipSketchPx);
     html += QStringLiteral("<td style=\"padding-left:8px\"><img src=\"") + PngDataUrl(sketch) +
@@ -85,13 +85,13 @@ QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::i
 }
 
 PassTooltip::PassTooltip(QListWidget* list, const TrackTable& track, const PassTable& passes,
-                         const PassSearchConditions& conditions, std::function<bool()> available)
+                         const Station& station, std::function<bool()> available)
     : QObject(list),
       list_(list),
       viewport_(list->viewport()),
       track_(track),
       passes_(passes),
-      conditions_(conditions),
+      station_(station),
       available_(std::move(available)) {
   viewport_->installEventFilter(this);
 }
@@ -115,7 +115,7 @@ bool PassTooltip::eventFilter(QObject* watched, QEvent* event) {
   }
   QToolTip::showText(
       help->globalPos(),
-      PassTooltipHtml(passNumber, track_, trackIndex, conditions_, list_->devicePixelRatioF()),
+      PassTooltipHtml(passNumber, track_, trackIndex, station_, list_->devicePixelRatioF()),
       list_->viewport(), list_->visualItemRect(item));
   return true;
 }

@@ -29,15 +29,15 @@ QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio);
 // The tooltip's rich text for pass `passNumber` (1-based) whose closest point is `trackIndex`:
 // a heading, one row per detail and the sketch as an embedded PNG image.
 QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::int32_t trackIndex,
-                        const PassSearchConditions& conditions, double pixelRatio);
+                        const Station& station, double pixelRatio);
 
 // Shows the tooltip of the line under the mouse of a pass list. Watches the list's viewport for
-// tooltip requests; the tables and conditions are read at each request, so they must outlive
+// tooltip requests; the tables and the station are read at each request, so they must outlive
 // it. `available` says whether they may be read now (not while a job is changing them).
 class PassTooltip : public QObject {
  public:
   PassTooltip(QListWidget* list, const TrackTable& track, const PassTable& passes,
-              const PassSearchConditions& conditions, std::function<bool()> available);
+              const Station& station, std::function<bool()> available);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +47,7 @@ class PassTooltip : public QObject {
   QObject* viewport_;
   const TrackTable& track_;
   const PassTable& passes_;
-  const PassSearchConditions& conditions_;
+  const Station& station_;
   std::function<bool()> available_;
 };
 

@@ -353,11 +353,9 @@ int Run(const Options& options) {
     std::vector<PassDetails> details;
     for (int i = 0; i < kStationCount; ++i) {
       // Spread over the latitudes the track covers and around the globe.
-      char name[16];
-      std::snprintf(name, sizeof name, "s%d", i);
-      const Station station{name, -75 + 150.0 * (i % 10) / 9, -178 + 3.6 * i, kMaxDistanceKm};
+      const Station station{-75 + 150.0 * (i % 10) / 9, -178 + 3.6 * i, kMaxDistanceKm};
       for (const FoundPass& pass : FindStationPasses(track, cells, station)) {
-        details.push_back(DescribePass(track, pass.trackIndex, StationConditions(station)));
+        details.push_back(DescribePass(track, pass.trackIndex, station));
       }
     }
   }));

@@ -31,7 +31,6 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kLogFileName = "log.dat";
 // The search's own message for a folder without conv.dat.
 constexpr const char* kNotConverted = TrMark("Файл не сконвертирован");
 
@@ -57,19 +56,37 @@ bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost&
   return LoadTrack(folder, track, host) == LoadOutcome::kLoaded;
 }
 
+// The command's settings from tervane.ini and the options; false, with the message shown, when
+// the file cannot be read or gives a value out of range.
+bool TakeSettings(const CommandContext& context, SettingsUse use, AppSettings& settings) {
+  std::string error;
+  std::string warning;
+  if (!CommandSettings(context.line, context.settingsFile, use, settings, error, warning)) {
+    Failed(context, error);
+    return false;
+  }
+  if (!warning.empty()) Print(context.err, warning + "\n");
+  return true;
+}
+
+// The one station of the options and tervane.ini.
+Station SettingsStation(const AppSettings& settings) {
+  return MakeStation(settings.Latitude, settings.Longitude, settings.MaxDist);
+}
+
 // The stations to search: those of --stations, or the one of the options and tervane.ini.
 bool ChooseStations(const CommandContext& context, const AppSettings& settings,
                     std::vector<StationPasses>& stations, std::string& error) {
   const CommandLine& line = context.line;
   if (line.stationsFile.empty()) {
-    stations.push_back({{"", settings.Latitude, settings.Longitude, settings.MaxDist}, {}});
+    stations.push_back({"", SettingsStation(settings), {}});
     return true;
   }
   std::vector<StationEntry> entries;
   if (!ReadStationsFile(line.stationsFile, entries, error)) return false;
   for (const StationEntry& entry : entries) {
     const double maxDist = entry.maxDistKm.value_or(settings.MaxDist);
-    stations.push_back({{entry.name, entry.latitude, entry.longitude, maxDist}, {}});
+    stations.push_back({entry.name, MakeStation(entry.latitude, entry.longitude, maxDist), {}});
   }
   return true;
 }
@@ -153,7 +170,10 @@ int RunConvert(const CommandContext& context) {
 }
 
 int RunPasses(const CommandContext& context) {
-  const AppSettings settings = CommandSettings(context.line, context.folder.Path());
+  AppSettings settings;
+  if (!TakeSettings(context, {context.line.stationsFile.empty(), false}, settings)) {
+    return kExitFailed;
+  }
   std::vector<StationPasses> stations;
   std::string error;
   if (!ChooseStations(context, settings, stations, error)) return Failed(context, error);
@@ -185,7 +205,8 @@ int RunPasses(const CommandContext& context) {
 }
 
 int RunKml(const CommandContext& context) {
-  AppSettings settings = CommandSettings(context.line, context.folder.Path());
+  AppSettings settings;
+  if (!TakeSettings(context, {true, true}, settings)) return kExitFailed;
   CliJobHost host(context.progress);
   TrackTable track;
   PassTable passes;
@@ -219,8 +240,9 @@ int RunKml(const CommandContext& context) {
 }
 
 int RunSketch(const CommandContext& context) {
-  const AppSettings settings = CommandSettings(context.line, context.folder.Path());
-  const Station station{"", settings.Latitude, settings.Longitude, settings.MaxDist};
+  AppSettings settings;
+  if (!TakeSettings(context, {true, false}, settings)) return kExitFailed;
+  const Station station = SettingsStation(settings);
   CliJobHost host(context.progress);
   TrackTable track;
   if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
@@ -231,7 +253,7 @@ int RunSketch(const CommandContext& context) {
     return kExitBadCommand;
   }
   const std::int32_t trackIndex = passes[static_cast<std::size_t>(number) - 1].trackIndex;
-  const std::string svg = PassSketchSvg(track, trackIndex, StationConditions(station));
+  const std::string svg = PassSketchSvg(track, trackIndex, station);
   context.progress.Finish();
   OutFile file(context.line.outFile);
   if (!file.Open() || !file.Write(svg) || !file.Commit()) {

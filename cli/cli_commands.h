@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/command_line.h"
+#include "cli/folder_settings.h"
 #include "cli/progress_bar.h"
 #include "cli/standard_output.h"
 #include "common/program_folder.h"
@@ -14,7 +15,8 @@ namespace velmora {
 
 struct CommandContext {
   const CommandLine& line;
-  const ProgramFolder& folder;  // held by this process's folder lock
+  const ProgramFolder& folder;             // held by this process's folder lock
+  const FolderSettingsFile& settingsFile;  // its tervane.ini, read once at the start
   StandardOutput& out;
   std::FILE* err;
   ProgressBar& progress;

@@ -37,15 +37,15 @@ std::string WithComma(std::string text) {
   return text;
 }
 
-struct Station {
+struct TypedStation {
   double lat;
   double lon;
 };
 
 // A station near the point `record` of the generated track, moved by the offsets (degrees) and
 // rounded to two decimals, as a user would type it.
-Station StationNear(const std::vector<trackgen::GeneratedRecord>& records, int record, double dLat,
-                    double dLon) {
+TypedStation StationNear(const std::vector<trackgen::GeneratedRecord>& records, int record,
+                         double dLat, double dLon) {
   const double lat = std::stod(records.at(record).lat) + dLat;
   const double lon = std::stod(records.at(record).lon) + dLon;
   return {std::stod(Text(lat)), std::stod(Text(lon))};
@@ -79,7 +79,7 @@ WindowRun RunWindowJobs(const TempFolder& folder, AppSettings settings,
   FindPasses(programFolder, settings, track, passes, search);
   run.passLines = search.passLines;
   // The tooltip takes the station and distance the search used (a distance of 0 made 10).
-  const PassSearchConditions conditions = SearchConditionsOf(settings);
+  const Station conditions = MakeStation(settings.Latitude, settings.Longitude, settings.MaxDist);
   for (std::int32_t n = 1; n <= passes.PassCount(); ++n) {
     run.sketches.push_back(PassSketchSvg(track, passes.Entry(n), conditions));
   }
@@ -138,7 +138,7 @@ const EndToEndCase kCases[] = {
     {"TerseSourceLayoutOverTheYearEnd",
      Plan(3, 2013, 12, 30, kTerseFormat),
      15000,
-     400,
+     330,
      2,
      true,
      {"--all"}},
@@ -157,8 +157,8 @@ TEST_P(CliEndToEndTest, WritesTheWindowsFilesAndListsItsPasses) {
   WriteGeneratedSource(cli, kSourceName, c.plan);
   // A station on the record itself when the distance is 0, so that the 10 km taken for it holds a
   // pass.
-  const Station station = c.maxDist == 0 ? StationNear(records, c.stationRecord, 0, 0)
-                                         : StationNear(records, c.stationRecord, 0.4, 0.3);
+  const TypedStation station = c.maxDist == 0 ? StationNear(records, c.stationRecord, 0, 0)
+                                              : StationNear(records, c.stationRecord, 0.4, 0.3);
 
   AppSettings settings;
   settings.Latitude = station.lat;
@@ -241,7 +241,7 @@ TEST(CliEndToEndTest, KmlRunsAppendToTheLog) {
   const trackgen::TrackPlan plan = Plan(3, 2012, 6, 15, kPlainFormat);
   const auto records = WriteGeneratedSource(window, kSourceName, plan);
   WriteGeneratedSource(cli, kSourceName, plan);
-  const Station station = StationNear(records, 20000, 0.4, 0.3);
+  const TypedStation station = StationNear(records, 20000, 0.4, 0.3);
   AppSettings settings;
   settings.Latitude = station.lat;
   settings.Longitude = station.lon;
@@ -271,7 +271,7 @@ TEST(CliEndToEndTest, SketchIsReadByAnSvgReader) {
   TempFolder cli("cli-program");
   TempFolder scratch("cli-scratch");
   const auto records = WriteGeneratedSource(cli, kSourceName, Plan(3, 2012, 6, 15, kPlainFormat));
-  const Station station = StationNear(records, 9000, -0.3, 0.6);
+  const TypedStation station = StationNear(records, 9000, -0.3, 0.6);
   ASSERT_EQ(0, RunVelmoraCli({"convert", kSourceName}, cli.Path(), scratch).exitCode);
   const ProgramRun sketch =
       RunVelmoraCli({"sketch", "1", "--lat", Text(station.lat), "--lon", Text(station.lon),

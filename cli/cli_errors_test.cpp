@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "cli/cli_test_support.h"
+#include "common/app_settings.h"
 #include "common/file_layer.h"
 #include "common/folder_lock.h"
+#include "common/settings_file.h"
 #include "tests/support/recording_job_host.h"
 #include "track/trajectory_import.h"
 
@@ -113,6 +115,16 @@ const ErrorCase kErrorCases[] = {
      "Не удалось записать файл nowhere/pass.svg",
      true},
     {"NegativeWait", {"passes", "--wait", "-1"}, 2, "время ожидания должно быть от 0", false},
+    {"DistanceBeyondTheSearchsReach",
+     {"passes", "--max-dist", "333.96"},
+     2,
+     "--max-dist: поиск находит прохождения не дальше 333.95 км от станции",
+     false},
+    {"StationsFileDistanceBeyondTheSearchsReach",
+     {"passes", "--stations", "far.csv"},
+     1,
+     "строка 3: max_dist_km: поиск находит прохождения не дальше 333.95 км от станции",
+     true},
     {"PassesWithoutConvDat", {"passes"}, 1, "Файл не сконвертирован", false},
     {"KmlWithoutConvDat", {"kml", "--all"}, 1, "Файл не сконвертирован", false},
     {"MissingSource",
@@ -250,6 +262,8 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
     // Sparse: refused by its size, never read.
     converted_->Write("huge.csv", "");
     std::filesystem::resize_file(converted_->File("huge.csv"), std::uintmax_t{2} << 30);
+    converted_->Write("far.csv",
+                      "name,latitude,longitude,max_dist_km\r\nA,1,2,333.95\r\nB,1,3,400\r\n");
   }
   static void TearDownTestSuite() {
     delete converted_;
@@ -300,6 +314,114 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliErrorsTest, testing::ValuesIn(kErrorCases),
                          [](const testing::TestParamInfo<ErrorCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// A tervane.ini that cannot be read, or that gives a value out of the range its option is held
+// to, is refused with the window's message or one naming the key and the value (exit 1); a
+// MaxDist beyond the search's reach is searched within it, with a warning. A value an option
+// gives in place of the file's is not looked at.
+TEST_F(CliErrorsTest, SettingsFileIsReadAsTheWindowReadsItAndItsValuesChecked) {
+  struct Case {
+    const char* name;
+    std::string ini;  // "" for a folder in its place, "fifo" for a FIFO
+    std::vector<std::string> words;
+    int exitCode;
+    std::string err;  // the whole of standard error
+  };
+  const std::string par = "[Par]\r\nLatitude=10\r\nLongitude=20\r\n";
+  const std::string beyond =
+      "tervane.ini: MaxDist=500: поиск находит прохождения не дальше 333.95 км от станции; "
+      "прохождения ищутся в этих пределах\n";
+  const Case cases[] = {
+      {"folder",
+       "",
+       {"passes"},
+       1,
+       "Не удалось прочитать файл tervane.ini: это папка, а не файл\n"},
+      {"FIFO", "fifo", {"passes"}, 1, ""},
+      {"oversized",
+       std::string((1 << 20) + 1, ';'),
+       {"passes"},
+       1,
+       "Не удалось прочитать файл tervane.ini: файл слишком велик для файла настроек\n"},
+      {"latitude",
+       "[Par]\r\nLatitude=555,7\r\n",
+       {"passes"},
+       1,
+       "tervane.ini: Latitude=555,7: широта должна быть от -90 до 90 градусов\n"},
+      {"longitude",
+       "[Par]\r\nLongitude= -200\r\n",
+       {"sketch", "1", "--out", "pass.svg"},
+       1,
+       "tervane.ini: Longitude= -200: долгота должна быть от -180 до 180 градусов\n"},
+      {"negative distance",
+       par + "MaxDist=-5\r\n",
+       {"kml", "--all"},
+       1,
+       "tervane.ini: MaxDist=-5: расстояние не может быть отрицательным\n"},
+      {"negative step",
+       par + "StepInt=-1\r\n",
+       {"kml", "--all"},
+       1,
+       "tervane.ini: StepInt=-1: шаг не может быть отрицательным\n"},
+      {"options in place of the file's",
+       "[Par]\r\nLatitude=555\r\nStepInt=-1\r\n",
+       {"kml", "--all", "--lat", "10", "--lon", "20", "--step", "1"},
+       0,
+       ""},
+      {"stations in place of the file's",
+       "[Par]\r\nLatitude=555\r\n",
+       {"passes", "--stations", "far.csv", "--max-dist", "10"},
+       1,
+       ""},
+      {"step of no use to passes", par + "StepInt=-1\r\n", {"passes"}, 0, ""},
+      {"distance beyond the reach", par + "MaxDist=500\r\n", {"passes"}, 0, beyond},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder("cli-settings");
+    TempFolder scratch("cli-scratch");
+    folder.Write("conv.dat", converted_->Read("conv.dat"));
+    folder.Write("far.csv", converted_->Read("far.csv"));
+    const std::string ini = folder.File("tervane.ini");
+    if (c.ini.empty()) {
+      std::filesystem::create_directory(ini);
+    } else if (c.ini == "fifo") {
+      ASSERT_EQ(0, ::mkfifo(ini.c_str(), 0644));
+    } else {
+      folder.Write("tervane.ini", c.ini);
+    }
+    const ProgramRun run = RunVelmoraCli(c.words, folder.Path(), scratch);
+    EXPECT_EQ(c.exitCode, run.exitCode) << c.name << ": " << run.err;
+    if (c.ini == "fifo") {
+      // The window's message, whatever the reason reads.
+      std::string text;
+      std::string reason;
+      ASSERT_EQ(SettingsRead::kFailed, ReadSettingsText(ini, text, reason));
+      EXPECT_EQ(SettingsUnreadableMessage(reason) + "\n", run.err) << c.name;
+    } else if (c.exitCode == 0) {
+      EXPECT_EQ(c.err, run.err) << c.name;
+    } else if (!c.err.empty()) {
+      EXPECT_EQ(c.err, run.err) << c.name;
+      EXPECT_EQ("", run.out) << c.name;
+    }
+  }
+}
+
+// A MaxDist beyond the reach finds the passes a distance of the reach finds.
+TEST_F(CliErrorsTest, DistanceBeyondTheReachInTheSettingsFileSearchesWithinIt) {
+  TempFolder folder("cli-settings");
+  TempFolder scratch("cli-scratch");
+  folder.Write("conv.dat", converted_->Read("conv.dat"));
+  std::string ini = converted_->Read("tervane.ini");
+  ini.replace(ini.find("MaxDist=300"), 11, "MaxDist=20000");
+  folder.Write("tervane.ini", ini);
+  const ProgramRun beyond = RunVelmoraCli({"passes", "--format", "csv"}, folder.Path(), scratch);
+  const ProgramRun within = RunVelmoraCli({"passes", "--format", "csv", "--max-dist", "333.9594"},
+                                          folder.Path(), scratch);
+  ASSERT_EQ(0, beyond.exitCode) << beyond.err;
+  ASSERT_EQ(0, within.exitCode) << within.err;
+  EXPECT_NE(std::string::npos, beyond.out.find("\r\n,1,")) << beyond.out;
+  EXPECT_EQ(within.out, beyond.out);
+}
 
 TEST(CliHelpTest, HelpOfTheProgramAndOfEachCommandGoesToStandardOutput) {
   TempFolder folder("cli-help");

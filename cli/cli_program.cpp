@@ -16,6 +16,7 @@
 #include "cli/out_file.h"
 #include "common/file_access.h"
 #include "common/folder_lock.h"
+#include "common/log_file.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/translation.h"
@@ -56,7 +57,7 @@ bool OnlyReads(CliCommand command) {
 std::vector<KeptFile> KeptFiles(const CommandLine& line, const ProgramFolder& folder) {
   std::vector<KeptFile> kept;
   for (const char* name :
-       {kTrackFileName, "conv.dat.elements", kSettingsFileName, "log.dat", kLockFileName}) {
+       {kTrackFileName, "conv.dat.elements", kSettingsFileName, kLogFileName, kLockFileName}) {
     kept.push_back({folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
   }
   if (!line.source.empty()) {
@@ -86,23 +87,16 @@ int RunCommand(const CommandContext& context) {
 }
 
 // The language of the run: --lang, else the folder's tervane.ini, else the locale. A settings file
-// that cannot be read names no language; the command reports it where it reads the settings.
-Language RunLanguage(const std::vector<std::string>& words) {
-  const LanguageOptions options = ReadLanguageOptions(words);
-  const std::string folder = options.folder.empty() ? "." : options.folder;
-  std::string settingsText;
-  std::string ignored;
+// that cannot be read names no language; the command reports it where it takes the settings.
+Language RunLanguage(const LanguageOptions& options, const FolderSettingsFile& settingsFile) {
   std::optional<Language> fromFile;
-  if (ReadSettingsText(ProgramFolder(folder).File(kSettingsFileName), settingsText, ignored) ==
-      SettingsRead::kRead) {
-    fromFile = SettingsLanguage(settingsText);
-  }
+  if (settingsFile.read == SettingsRead::kRead) fromFile = SettingsLanguage(settingsFile.text);
   return ChooseLanguage(options.language, fromFile, LocaleLanguage(EnvironmentLocale()));
 }
 
 // The command, in the folder held (or, for a command that only reads, not lockable).
-int RunInFolder(const CommandLine& line, const ProgramFolder& folder, StandardOutput& out,
-                std::FILE* err) {
+int RunInFolder(const CommandLine& line, const ProgramFolder& folder,
+                const FolderSettingsFile& settingsFile, StandardOutput& out, std::FILE* err) {
   if (!line.outFile.empty()) {
     const std::string kept = KeptFileNamed(line.outFile, KeptFiles(line, folder));
     if (!kept.empty()) {
@@ -114,7 +108,7 @@ int RunInFolder(const CommandLine& line, const ProgramFolder& folder, StandardOu
   }
   ProgressBar progress(err, !line.quiet && ProgressBar::IsTerminal(err));
   try {
-    return RunCommand({line, folder, out, err, progress});
+    return RunCommand({line, folder, settingsFile, out, err, progress});
   } catch (const std::bad_alloc&) {
     progress.Finish();
     Print(err, std::string(Tr("Не хватает памяти, работа прервана")) + "\n");
@@ -132,8 +126,13 @@ void Print(std::FILE* stream, std::string_view text) {
 }
 
 int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE* err) {
-  // Chosen first, so that the help and the messages of a wrong command line are in it too.
-  UseLanguage(RunLanguage(words), CatalogueFolder(ExecutableFolderPath()));
+  // The settings file is read once, first: it may name the language, which is chosen before
+  // anything is said, so that the help and the messages of a wrong command line are in it too.
+  const LanguageOptions languageOptions = ReadLanguageOptions(words);
+  const std::string settingsFolder = languageOptions.folder.empty() ? "." : languageOptions.folder;
+  // The command's own folder: a --folder given twice is a wrong command line.
+  const FolderSettingsFile settingsFile = ReadFolderSettingsFile(settingsFolder);
+  UseLanguage(RunLanguage(languageOptions, settingsFile), CatalogueFolder(ExecutableFolderPath()));
   const CommandLineResult parsed = ParseCommandLine(words);
   const CommandLine& line = parsed.line;
   if (line.help) {
@@ -170,7 +169,7 @@ int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE
                      "\n");
       return kExitFailed;
   }
-  return RunInFolder(line, folder, out, err);
+  return RunInFolder(line, folder, settingsFile, out, err);
 }
 
 }  // namespace velmora

@@ -384,13 +384,13 @@ def main():
             for name, (lat, lon, km) in named.items():
                 writer.writerow([name, lat, lon, km])
         single_lat, single_lon = near(3000, 0.2, -0.2)
-        single = {"": (single_lat, single_lon, 350)}
+        single = {"": (single_lat, single_lon, 330)}
         # After the time, "/" and the name of a named station, "_" and the coordinates of one
         # without a name: the two forms never meet.
         runs = [
             (["--stations", "stations.csv"], named,
              {name: "/" + name for name in named}),
-            (["--lat", str(single_lat), "--lon", str(single_lon), "--max-dist", "350"], single,
+            (["--lat", str(single_lat), "--lon", str(single_lon), "--max-dist", "330"], single,
              {"": f"_{single_lat:.4f}_{single_lon:.4f}"}),
         ]
         for options, stations, uid_keys in runs:

@@ -103,14 +103,15 @@ TEST_F(CliStationsTest, RowsOfManyStationsCarryTheDetailsOfTheirPasses) {
   const LatitudeLongitudeCells cells(track);
   std::vector<StationPasses> stations;
   for (int record = 1000; record < 25000; record += 400) {
-    const Station station{"s" + std::to_string(record), Lat(record), Lon(record), 350};
-    stations.push_back({station, FindStationPasses(track, cells, station)});
+    const Station station{Lat(record), Lon(record), 350};
+    stations.push_back(
+        {"s" + std::to_string(record), station, FindStationPasses(track, cells, station)});
   }
   const std::vector<PassRow> rows = PassRows(stations, track);
   ASSERT_GT(rows.size(), 200u);
   std::size_t i = 0;
   for (const StationPasses& station : stations) {
-    const PassSearchConditions conditions{station.station.longitude, station.station.latitude, 350};
+    const Station conditions{station.station.latitude, station.station.longitude, 350};
     for (const FoundPass& pass : station.passes) {
       const PassRow& row = rows.at(i++);
       ASSERT_EQ(&pass, row.pass);

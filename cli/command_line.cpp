@@ -5,8 +5,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "common/app_settings.h"
 #include "common/number_text.h"
 #include "common/translation.h"
+#include "passes/station.h"
 
 namespace velmora {
 namespace {
@@ -155,7 +157,7 @@ Words TakeApart(const std::vector<std::string>& words) {
   return result;
 }
 
-bool ReadNumber(std::string_view name, const std::string& text, double low, double high,
+bool ReadNumber(std::string_view name, const std::string& text, bool (*inRange)(double),
                 const std::string& rangeText, double& value, std::string& error) {
   const std::string dotted = ToDotDecimal(text);
   if (!ParseNumberToken(dotted, value)) {
@@ -164,11 +166,21 @@ bool ReadNumber(std::string_view name, const std::string& text, double low, doub
                    {{"option", name}, {"text", text}});
     return false;
   }
-  if (!(value >= low && value <= high)) {
+  if (!inRange(value)) {
     error = std::string(name) + ": " + rangeText;
     return false;
   }
   return true;
+}
+
+bool NotNegative(double value) { return value >= 0; }
+bool WaitInRange(double seconds) { return seconds >= 0 && seconds <= kLongestWaitSeconds; }
+
+// A maximum distance: not negative, and within the search's reach.
+bool ReadDistance(std::string_view name, const std::string& text, double& value,
+                  std::string& error) {
+  if (!ReadNumber(name, text, NotNegative, Tr(kNegativeDistanceText), value, error)) return false;
+  return ReadNumber(name, text, DistanceWithinReach, BeyondReachText(), value, error);
 }
 
 bool ReadFormat(const std::string& text, PassFormat& format, std::string& error) {
@@ -190,8 +202,6 @@ bool ReadFormat(const std::string& text, PassFormat& format, std::string& error)
   return false;
 }
 
-constexpr double kUnbounded = 1e308;
-
 // Reads one option into the command line.
 bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& error) {
   const std::string_view name = option.definition->name;
@@ -206,7 +216,7 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
       line.folder = text;
       return true;
     case OptionId::kWait:
-      if (!ReadNumber(name, text, 0, kLongestWaitSeconds,
+      if (!ReadNumber(name, text, WaitInRange,
                       Tr("время ожидания должно быть от 0 до 86400 секунд"), number, error)) {
         return false;
       }
@@ -223,31 +233,23 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
       }
       return true;
     case OptionId::kLat:
-      if (!ReadNumber(name, text, -90, 90, Tr("широта должна быть от -90 до 90 градусов"), number,
-                      error)) {
+      if (!ReadNumber(name, text, LatitudeInRange, Tr(kLatitudeRangeText), number, error)) {
         return false;
       }
       line.latitude = number;
       return true;
     case OptionId::kLon:
-      if (!ReadNumber(name, text, -180, 180, Tr("долгота должна быть от -180 до 180 градусов"),
-                      number, error)) {
+      if (!ReadNumber(name, text, LongitudeInRange, Tr(kLongitudeRangeText), number, error)) {
         return false;
       }
       line.longitude = number;
       return true;
     case OptionId::kMaxDist:
-      if (!ReadNumber(name, text, 0, kUnbounded, Tr("расстояние не может быть отрицательным"),
-                      number, error)) {
-        return false;
-      }
+      if (!ReadDistance(name, text, number, error)) return false;
       line.maxDistKm = number;
       return true;
     case OptionId::kStep:
-      if (!ReadNumber(name, text, 0, kUnbounded, Tr("шаг не может быть отрицательным"), number,
-                      error)) {
-        return false;
-      }
+      if (!ReadNumber(name, text, NotNegative, Tr(kNegativeStepText), number, error)) return false;
       line.stepSeconds = number;
       return true;
     case OptionId::kFormat:

@@ -1,37 +1,82 @@
-// The folder's settings: the same keys, defaults and number reading as the window's load.
+// The folder's settings: the window's keys, defaults and number reading, then the ranges of the
+// options for each value the file gives.
 #include "cli/folder_settings.h"
 
-#include "common/number_text.h"
-#include "common/settings_file.h"
+#include "common/program_folder.h"
+#include "common/translation.h"
+#include "passes/station.h"
 
 namespace velmora {
 namespace {
 
-constexpr const char* kSettingsSection = "Par";
-
-double ReadValue(const std::string& path, const char* key, const char* defaultText) {
-  return ParseNumber(ToDotDecimal(ReadSetting(path, kSettingsSection, key, defaultText)));
+// "tervane.ini: Latitude= 555.7: <fault>": the key and its value as the file holds them.
+std::string SettingFault(const FolderSettingsFile& file, const SettingKey& key,
+                         const std::string& fault) {
+  return FillIn(Tr("tervane.ini: {key}={value}: {fault}"),
+                {{"key", key.name}, {"value", SettingText(file.text, key)}, {"fault", fault}});
 }
+
+// The value of the key when the run takes it from the file; false, with `error`, when it lies out
+// of its range.
+bool TakeValue(const FolderSettingsFile& file, const SettingKey& key, bool (*inRange)(double),
+               const char* rangeText, double& value, std::string& error) {
+  value = SettingNumber(SettingText(file.text, key));
+  if (inRange(value)) return true;
+  error = SettingFault(file, key, Tr(rangeText));
+  return false;
+}
+
+bool NotNegative(double value) { return value >= 0; }
 
 }  // namespace
 
-AppSettings ReadFolderSettings(const std::string& folderPath) {
-  const std::string path = folderPath + kSettingsFileName;
-  AppSettings settings;
-  settings.MaxDist = ReadValue(path, "MaxDist", "100");
-  settings.StepInt = ReadValue(path, "StepInt", "1.0");
-  settings.Latitude = ReadValue(path, "Latitude", "0.0");
-  settings.Longitude = ReadValue(path, "Longitude", "0.0");
-  return settings;
+FolderSettingsFile ReadFolderSettingsFile(const std::string& folderPath) {
+  FolderSettingsFile file;
+  file.read =
+      ReadSettingsText(ProgramFolder(folderPath).File(kSettingsFileName), file.text, file.error);
+  return file;
 }
 
-AppSettings CommandSettings(const CommandLine& line, const std::string& folderPath) {
-  AppSettings settings = ReadFolderSettings(folderPath);
-  if (line.maxDistKm) settings.MaxDist = *line.maxDistKm;
-  if (line.stepSeconds) settings.StepInt = *line.stepSeconds;
-  if (line.latitude) settings.Latitude = *line.latitude;
-  if (line.longitude) settings.Longitude = *line.longitude;
-  return settings;
+bool CommandSettings(const CommandLine& line, const FolderSettingsFile& file, SettingsUse use,
+                     AppSettings& settings, std::string& error, std::string& warning) {
+  if (file.read == SettingsRead::kFailed) {
+    error = SettingsUnreadableMessage(file.error);
+    return false;
+  }
+  settings = SettingsOfText(file.text);
+  if (line.maxDistKm) {
+    settings.MaxDist = *line.maxDistKm;
+  } else {
+    if (!TakeValue(file, kMaxDistKey, NotNegative, kNegativeDistanceText, settings.MaxDist,
+                   error)) {
+      return false;
+    }
+    if (!DistanceWithinReach(settings.MaxDist)) {
+      warning = SettingFault(file, kMaxDistKey,
+                             FillIn(Tr("{reach}; прохождения ищутся в этих пределах"),
+                                    {{"reach", BeyondReachText()}}));
+      settings.MaxDist = kSearchReachKm;
+    }
+  }
+  if (line.stepSeconds) {
+    settings.StepInt = *line.stepSeconds;
+  } else if (use.step && !TakeValue(file, kStepIntKey, NotNegative, kNegativeStepText,
+                                    settings.StepInt, error)) {
+    return false;
+  }
+  if (line.latitude) {
+    settings.Latitude = *line.latitude;
+  } else if (use.station && !TakeValue(file, kLatitudeKey, LatitudeInRange, kLatitudeRangeText,
+                                       settings.Latitude, error)) {
+    return false;
+  }
+  if (line.longitude) {
+    settings.Longitude = *line.longitude;
+  } else if (use.station && !TakeValue(file, kLongitudeKey, LongitudeInRange, kLongitudeRangeText,
+                                       settings.Longitude, error)) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace velmora

@@ -78,12 +78,11 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
 
 std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
                               SunEphemeris* sun) {
-  const PassSearchConditions conditions = StationConditions(station.station);
   std::vector<PassRow> rows;
   rows.reserve(station.passes.size());
   for (const FoundPass& pass : station.passes) {
     rows.push_back(
-        {&station.station, &pass, &track, DescribePass(track, pass.trackIndex, conditions, sun)});
+        {&station, &pass, &track, DescribePass(track, pass.trackIndex, station.station, sun)});
   }
   return rows;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "passes/pass_details.h"
 #include "passes/station_search.h"
 #include "track/track_point.h"
 
@@ -14,7 +15,7 @@ namespace velmora {
 
 // One pass of one station, as the tables show it.
 struct PassRow {
-  const Station* station = nullptr;
+  const StationPasses* station = nullptr;
   const FoundPass* pass = nullptr;
   const TrackTable* track = nullptr;
   PassDetails details;  // of the pass under its station's search

@@ -94,12 +94,12 @@ icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
 }  // namespace
 
 std::string PassEventUid(const PassRow& row) {
-  const Station& station = *row.station;
+  const StationPasses& station = *row.station;
   if (!station.name.empty()) {
     return TextValue(ClosestTimeText(row) + "/" + station.name + kUidDomain, false);
   }
-  return ClosestTimeText(row) + "_" + CoordinateText(station.latitude) + "_" +
-         CoordinateText(station.longitude) + kUidDomain;
+  return ClosestTimeText(row) + "_" + CoordinateText(station.station.latitude) + "_" +
+         CoordinateText(station.station.longitude) + kUidDomain;
 }
 
 EventTimes PassEventTimes(const PassRow& row) {

@@ -24,13 +24,13 @@ bool HasRealDate(const TrackPoint& point) {
 std::string NoRealDateText(const StationPasses& station, const FoundPass& pass, std::int32_t index,
                            const TrackPoint& point) {
   const char* pattern =
-      station.station.name.empty()
+      station.name.empty()
           ? Tr("Прохождение {number}: в строке {line} файла conv.dat не календарная дата (день "
                "{day}, месяц {month}, год {year}), прохождение не записывается")
           : Tr("Станция «{station}», прохождение {number}: в строке {line} файла conv.dat не "
                "календарная дата (день {day}, месяц {month}, год {year}), прохождение не "
                "записывается");
-  return FillIn(pattern, {{"station", station.station.name},
+  return FillIn(pattern, {{"station", station.name},
                           {"number", std::to_string(pass.number)},
                           {"line", std::to_string(index)},
                           {"day", std::to_string(point.Day)},

@@ -15,6 +15,7 @@
 #include "common/file_reading.h"
 #include "common/number_text.h"
 #include "common/translation.h"
+#include "passes/station.h"
 
 namespace velmora {
 namespace {
@@ -160,14 +161,14 @@ int FirstControlCharacter(std::string_view name) {
   return -1;
 }
 
-bool ReadCoordinate(const std::string& cell, std::string_view column, double limit, int line,
-                    double& value, std::string& error) {
+bool ReadCoordinate(const std::string& cell, std::string_view column, double limit,
+                    bool (*inRange)(double), int line, double& value, std::string& error) {
   const std::string_view text = TrimBlanks(cell);
   if (!ParseNumberToken(ToDotDecimal(text), value)) {
     error = OnLine(line, NotANumberText(column, cell, text));
     return false;
   }
-  if (!(value >= -limit && value <= limit)) {
+  if (!inRange(value)) {
     const std::string degrees = std::to_string(static_cast<int>(limit));
     error = OnLine(line, FillIn(Tr("{column} должна быть от -{limit} до {limit} градусов"),
                                 {{"column", column}, {"limit", degrees}}));
@@ -185,8 +186,10 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
                                        {{"code", std::to_string(code)}}));
     return false;
   }
-  if (!ReadCoordinate(record.fields[1], "latitude", 90, record.line, station.latitude, error) ||
-      !ReadCoordinate(record.fields[2], "longitude", 180, record.line, station.longitude, error)) {
+  if (!ReadCoordinate(record.fields[1], "latitude", 90, LatitudeInRange, record.line,
+                      station.latitude, error) ||
+      !ReadCoordinate(record.fields[2], "longitude", 180, LongitudeInRange, record.line,
+                      station.longitude, error)) {
     return false;
   }
   const std::string_view distance = TrimBlanks(record.fields[3]);
@@ -198,6 +201,10 @@ bool ReadStation(const Record& record, StationEntry& station, std::string& error
   }
   if (km < 0) {
     error = OnLine(record.line, Tr("max_dist_km не может быть отрицательным"));
+    return false;
+  }
+  if (!DistanceWithinReach(km)) {
+    error = OnLine(record.line, "max_dist_km: " + BeyondReachText());
     return false;
   }
   station.maxDistKm = km;

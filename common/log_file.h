@@ -12,6 +12,9 @@
 
 namespace velmora {
 
+// The log's name in the program folder.
+inline constexpr const char* kLogFileName = "log.dat";
+
 class LogFile {
  public:
   // What opening does with what the file already holds.

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "common/app_settings.h"
 #include "common/file_access.h"
 #include "common/settings_file.h"
 
@@ -83,7 +84,7 @@ std::optional<Language> LanguageNamed(std::string_view name) {
 }
 
 std::optional<Language> SettingsLanguage(const std::string& settingsText) {
-  return LanguageNamed(SettingValue(settingsText, "Par", "Language", ""));
+  return LanguageNamed(SettingText(settingsText, kLanguageKey));
 }
 
 Language ChooseLanguage(std::optional<Language> option, std::optional<Language> settingsFile,

@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 constexpr double kSquareOverCircle = 1.25;  // the square reaches a quarter beyond the circle
-constexpr double kFallbackMaxDistKm = 10;   // as the search takes a maximum distance of 0
 constexpr std::int32_t kMostPointsEachWay = 2000;
 constexpr double kMostTicks = 6;
 
@@ -64,13 +63,13 @@ std::optional<std::pair<double, double>> ClipToSquare(const TimedPoint& a, const
 // The points around the closest one, in time order, as far as they follow one another on the
 // track, up to and including the first point on each side that lies beyond `reachKm`.
 std::vector<TimedPoint> PointsAround(const TrackTable& track, std::int32_t trackIndex,
-                                     const PassSearchConditions& conditions, double reachKm) {
-  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
+                                     const Station& station, double reachKm) {
+  const AngleFromPoint fromStation(station.longitude, station.latitude);
   const double closestMjd = TrackPointMjd(track.Point(trackIndex));
   const auto timed = [&](std::int32_t i) {
     const TrackPoint& point = track.Point(i);
-    const SketchPoint at = ProjectFromStation(fromStation, conditions.Longitude,
-                                              conditions.Latitude, point.Lon, point.Lat);
+    const SketchPoint at =
+        ProjectFromStation(fromStation, station.longitude, station.latitude, point.Lon, point.Lat);
     return TimedPoint{at.eastKm, at.northKm, (TrackPointMjd(point) - closestMjd) * kSecondsPerDay};
   };
   const auto beyond = [&](const TimedPoint& p) { return !(std::hypot(p.x, p.y) <= reachKm); };
@@ -193,25 +192,24 @@ double ScaleBarKm(double halfSideKm) {
   return power / 2;  // only where rounding put `most` just below the power of ten
 }
 
-PassSketch SketchPass(const TrackTable& track, std::int32_t trackIndex,
-                      const PassSearchConditions& conditions) {
-  const PassDetails details = DescribePass(track, trackIndex, conditions);
+PassSketch SketchPass(const TrackTable& track, std::int32_t trackIndex, const Station& station) {
+  const PassDetails details = DescribePass(track, trackIndex, station);
   PassSketch sketch;
-  sketch.maxDistKm = conditions.MaxDist > 0 ? conditions.MaxDist : kFallbackMaxDistKm;
+  sketch.maxDistKm = station.maxDistKm;
   sketch.halfSideKm = kSquareOverCircle * std::max(sketch.maxDistKm, details.distanceKm);
   sketch.distanceKm = details.distanceKm;
 
   const std::vector<TimedPoint> points =
-      PointsAround(track, trackIndex, conditions, sketch.halfSideKm * std::sqrt(2.0));
+      PointsAround(track, trackIndex, station, sketch.halfSideKm * std::sqrt(2.0));
   const std::vector<std::vector<TimedPoint>> pieces = CutToSquare(points, sketch.halfSideKm);
   for (const auto& piece : pieces) {
     std::vector<SketchPoint>& shown = sketch.trackPieces.emplace_back();
     for (const TimedPoint& p : piece) shown.push_back({p.x, p.y});
   }
-  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
+  const AngleFromPoint fromStation(station.longitude, station.latitude);
   const TrackPoint& closest = track.Point(trackIndex);
-  sketch.closest = ProjectFromStation(fromStation, conditions.Longitude, conditions.Latitude,
-                                      closest.Lon, closest.Lat);
+  sketch.closest = ProjectFromStation(fromStation, station.longitude, station.latitude, closest.Lon,
+                                      closest.Lat);
   sketch.ticks = TicksAlong(pieces, details.closestMjd);
   sketch.scaleKm = ScaleBarKm(sketch.halfSideKm);
   sketch.caption =

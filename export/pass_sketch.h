@@ -40,9 +40,8 @@ struct PassSketch {
 };
 
 // The sketch of the pass whose closest point is `trackIndex`, found by a search under
-// `conditions` (see DescribePass).
-PassSketch SketchPass(const TrackTable& track, std::int32_t trackIndex,
-                      const PassSearchConditions& conditions);
+// `station` (see DescribePass).
+PassSketch SketchPass(const TrackTable& track, std::int32_t trackIndex, const Station& station);
 
 // Where the point at lon, lat (degrees) lies on the station's plane: at its great-circle
 // distance from the station (as the pass list measures it), in its direction from the station.

@@ -182,8 +182,8 @@ std::string PassSketchSvg(const PassSketch& sketch) {
 }
 
 std::string PassSketchSvg(const TrackTable& track, std::int32_t trackIndex,
-                          const PassSearchConditions& conditions) {
-  return PassSketchSvg(SketchPass(track, trackIndex, conditions));
+                          const Station& station) {
+  return PassSketchSvg(SketchPass(track, trackIndex, station));
 }
 
 bool WritePassSketchSvg(const std::string& path, const std::string& svg, std::string& error,

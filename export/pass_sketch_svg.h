@@ -18,8 +18,7 @@ inline constexpr int kSketchSizePx = 400;
 std::string PassSketchSvg(const PassSketch& sketch);
 
 // The SVG document of the sketch of the pass whose closest point is `trackIndex`.
-std::string PassSketchSvg(const TrackTable& track, std::int32_t trackIndex,
-                          const PassSearchConditions& conditions);
+std::string PassSketchSvg(const TrackTable& track, std::int32_t trackIndex, const Station& station);
 
 // Writes the document to `path` whole or not at all (an existing file stays as it was when
 // writing fails). False on failure, with the reason in Russian in `error`.

@@ -45,7 +45,7 @@ TrackTable MeridianTrack(double latStep) {
   return track;
 }
 
-const PassSearchConditions kConditions{kStationLon, kStationLat, kMaxDistKm};
+const Station kConditions{kStationLat, kStationLon, kMaxDistKm};
 
 TEST(ProjectFromStationTest, TrueDistanceInTheTrueDirection) {
   const AngleFromPoint fromEquator(10, 0);

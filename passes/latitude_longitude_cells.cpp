@@ -72,10 +72,11 @@ LatitudeLongitudeCells::LatitudeLongitudeCells(const TrackTable& track) : track_
   }
 }
 
-std::vector<PassCandidate> LatitudeLongitudeCells::Candidates(double stationLon,
-                                                              double stationLat) const {
+std::vector<PassCandidate> LatitudeLongitudeCells::Candidates(const Station& station) const {
+  const double stationLon = station.longitude;
+  const double stationLat = station.latitude;
   if (!OnSphere(stationLat) || !(std::abs(stationLon) <= kLongestLongitude)) {
-    return FindCandidates(track_, stationLon, stationLat);
+    return FindCandidates(track_, station);
   }
   const AngleFromPoint fromStation(stationLon, stationLat);
   std::vector<PassCandidate> candidates;

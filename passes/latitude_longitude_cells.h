@@ -18,8 +18,8 @@ class LatitudeLongitudeCells {
   // stay as it is while the cells are used.
   explicit LatitudeLongitudeCells(const TrackTable& track);
 
-  // As FindCandidates(track, stationLon, stationLat).
-  std::vector<PassCandidate> Candidates(double stationLon, double stationLat) const;
+  // As FindCandidates(track, station).
+  std::vector<PassCandidate> Candidates(const Station& station) const;
 
  private:
   const TrackTable& track_;

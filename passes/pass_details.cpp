@@ -78,31 +78,31 @@ TimeInRange FindTimeInRange(const TrackTable& track, std::int32_t trackIndex,
                      EndOfRange(track, stretch.last, stretch.last + 1, fromStation, maxAngle));
 }
 
-PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
-                         const PassSearchConditions& conditions, SunEphemeris* sun) {
-  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
-  const double maxAngle = conditions.MaxDist / kKmPerDegree;
+PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex, const Station& station,
+                         SunEphemeris* sun) {
+  const AngleFromPoint fromStation(station.longitude, station.latitude);
+  const double maxAngle = station.maxDistKm / kKmPerDegree;
   return DescribePass(track.Point(trackIndex), trackIndex, DirectionOfPass(track, trackIndex),
-                      FindTimeInRange(track, trackIndex, fromStation, maxAngle), conditions, sun);
+                      FindTimeInRange(track, trackIndex, fromStation, maxAngle), station, sun);
 }
 
 PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
-                         PassDirection direction, const TimeInRange& range,
-                         const PassSearchConditions& conditions, SunEphemeris* sun) {
-  const AngleFromPoint fromStation(conditions.Longitude, conditions.Latitude);
+                         PassDirection direction, const TimeInRange& range, const Station& station,
+                         SunEphemeris* sun) {
+  const AngleFromPoint fromStation(station.longitude, station.latitude);
   PassDetails details;
   details.trackIndex = trackIndex;
   details.closestMjd = TrackPointMjd(closest);
   details.angle = fromStation.Angle(closest.Lon, closest.Lat);
   details.distanceKm = DegreesToKm(details.angle);
-  details.side = SideOfPass(closest.Lon, conditions.Longitude);
+  details.side = SideOfPass(closest.Lon, station.longitude);
   details.signedDistanceKm =
       details.side == PassSide::kEast ? details.distanceKm : -details.distanceKm;
   details.direction = direction;
   details.range = range;
   details.sunElevation =
-      sun != nullptr ? sun->Elevation(details.closestMjd, conditions.Longitude, conditions.Latitude)
-                     : SunElevation(details.closestMjd, conditions.Longitude, conditions.Latitude);
+      sun != nullptr ? sun->Elevation(details.closestMjd, station.longitude, station.latitude)
+                     : SunElevation(details.closestMjd, station.longitude, station.latitude);
   if (details.sunElevation) details.sunClass = SunClassOf(*details.sunElevation);
   details.aux = closest.Aux;
   return details;

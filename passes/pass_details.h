@@ -8,24 +8,12 @@
 #include <optional>
 #include <string_view>
 
-#include "common/app_settings.h"
 #include "passes/angular_distance.h"
+#include "passes/station.h"
 #include "passes/sun_elevation.h"
 #include "track/track_point.h"
 
 namespace velmora {
-
-// The station and the maximum distance of the search that found a list of passes. Kept with the
-// list, so that what is told about its passes does not follow later edits of the settings.
-struct PassSearchConditions {
-  double Longitude = 0;  // station (degrees, east positive)
-  double Latitude = 0;   // station (degrees, north positive)
-  double MaxDist = 0;    // km, as the search used it (a 0 already replaced by 10)
-};
-
-inline PassSearchConditions SearchConditionsOf(const AppSettings& settings) {
-  return {settings.Longitude, settings.Latitude, settings.MaxDist};
-}
 
 enum class PassSide { kEast, kWest };
 enum class PassDirection { kAscending, kDescending };
@@ -61,17 +49,17 @@ struct PassDetails {
 };
 
 // The details of the pass whose closest point is `trackIndex` (2 to TrackCount - 1 for any pass
-// the search finds), found by a search under `conditions`: the closest point lies nearer than
+// the search finds), found by a search of `station`: the closest point lies nearer than
 // the maximum distance. With `sun`, the sun's elevation comes from that ephemeris (a table of
 // many passes), otherwise from SunElevation.
-PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex,
-                         const PassSearchConditions& conditions, SunEphemeris* sun = nullptr);
+PassDetails DescribePass(const TrackTable& track, std::int32_t trackIndex, const Station& station,
+                         SunEphemeris* sun = nullptr);
 
 // The same from what the track gives around the closest point: its direction and its time in
 // range, for a search that never holds the whole track.
 PassDetails DescribePass(const TrackPoint& closest, std::int32_t trackIndex,
-                         PassDirection direction, const TimeInRange& range,
-                         const PassSearchConditions& conditions, SunEphemeris* sun = nullptr);
+                         PassDirection direction, const TimeInRange& range, const Station& station,
+                         SunEphemeris* sun = nullptr);
 
 // East when the point's longitude lies east of the station's, taken the short way round across
 // the 180th meridian; a point on the station's meridian (or exactly opposite it) counts as east.

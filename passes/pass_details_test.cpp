@@ -47,7 +47,7 @@ TrackTable MeridianTrack(double lon, double firstLat, double latStep, int count)
   return track;
 }
 
-PassSearchConditions Conditions(double maxDistKm) { return {kStationLon, kStationLat, maxDistKm}; }
+Station Conditions(double maxDistKm) { return {kStationLat, kStationLon, maxDistKm}; }
 
 // The seconds from the first point of the track to an instant.
 double SecondsIntoTrack(const TrackTable& track, double mjd) {
@@ -55,11 +55,10 @@ double SecondsIntoTrack(const TrackTable& track, double mjd) {
 }
 
 // The only pass the search finds on the track.
-std::int32_t OnlyPass(const TrackTable& track, const PassSearchConditions& conditions) {
-  const std::vector<PassCandidate> candidates =
-      FindCandidates(track, conditions.Longitude, conditions.Latitude);
+std::int32_t OnlyPass(const TrackTable& track, const Station& conditions) {
+  const std::vector<PassCandidate> candidates = FindCandidates(track, conditions);
   const std::vector<std::size_t> passes =
-      SelectPasses(candidates, conditions.MaxDist / kKmPerDegree);
+      SelectPasses(candidates, conditions.maxDistKm / kKmPerDegree);
   EXPECT_EQ(1u, passes.size());
   return passes.empty() ? 0 : candidates[passes.front()].trackIndex;
 }
@@ -89,7 +88,7 @@ TEST(DescribePassTest, MeridianTrackHundredKilometresBesideTheStation) {
     const int count = 15;  // the nearest point is point 8, in the middle
     const TrackTable track =
         MeridianTrack(kStationLon + c.lonOffset, nearestLat - 7 * c.latStep, c.latStep, count);
-    const PassSearchConditions conditions = Conditions(300);
+    const Station conditions = Conditions(300);
     const std::int32_t pass = OnlyPass(track, conditions);
     ASSERT_EQ(8, pass) << c.what;
     const PassDetails details = DescribePass(track, pass, conditions);
@@ -107,11 +106,10 @@ TEST(DescribePassTest, MeridianTrackHundredKilometresBesideTheStation) {
 // The signed distance's size is the list's r: the same angle, measured the same way.
 TEST(DescribePassTest, DistanceIsThePassListsDistance) {
   const TrackTable track = MeridianTrack(kStationLon - 1.3, 47.1, 0.55, 12);
-  const PassSearchConditions conditions = Conditions(250);
-  const std::vector<PassCandidate> candidates =
-      FindCandidates(track, conditions.Longitude, conditions.Latitude);
+  const Station conditions = Conditions(250);
+  const std::vector<PassCandidate> candidates = FindCandidates(track, conditions);
   const std::vector<std::size_t> passes =
-      SelectPasses(candidates, conditions.MaxDist / kKmPerDegree);
+      SelectPasses(candidates, conditions.maxDistKm / kKmPerDegree);
   ASSERT_EQ(1u, passes.size());
   const PassCandidate& pass = candidates[passes.front()];
   const PassDetails details = DescribePass(track, pass.trackIndex, conditions);
@@ -148,7 +146,7 @@ TEST(FindTimeInRangeTest, StraightTrackCrossesTheRangeCircleAtKnownTimes) {
     EXPECT_TRUE(range.end.crossing);
 
     // On the station's meridian the track counts as passing east.
-    const PassDetails details = DescribePass(track, closest, {kStationLon, kStationLat, maxDistKm});
+    const PassDetails details = DescribePass(track, closest, {kStationLat, kStationLon, maxDistKm});
     EXPECT_EQ(PassSide::kEast, details.side);
     EXPECT_EQ(latStep > 0 ? PassDirection::kAscending : PassDirection::kDescending,
               details.direction);
@@ -234,7 +232,7 @@ TEST(DirectionOfPassTest, ByTheNeighboursOrWhereTheyAreEqualByThePointAfter) {
 
 TEST(DescribePassTest, SunAtTheStationAtTheClosestApproach) {
   const TrackTable track = MeridianTrack(kStationLon + 1, 47.1, 0.6, 12);
-  const PassSearchConditions conditions = Conditions(300);
+  const Station conditions = Conditions(300);
   const std::int32_t pass = OnlyPass(track, conditions);
   const PassDetails details = DescribePass(track, pass, conditions);
   ASSERT_TRUE(details.sunElevation.has_value());
@@ -243,7 +241,7 @@ TEST(DescribePassTest, SunAtTheStationAtTheClosestApproach) {
   EXPECT_GT(*details.sunElevation, 45);
   EXPECT_EQ(SunClass::kDay, details.sunClass);
 
-  const PassDetails offTheGlobe = DescribePass(track, pass, {kStationLon, 95, 300});
+  const PassDetails offTheGlobe = DescribePass(track, pass, {95, kStationLon, 300});
   EXPECT_FALSE(offTheGlobe.sunElevation.has_value());
 }
 

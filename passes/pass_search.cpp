@@ -3,11 +3,13 @@
 #include "passes/pass_search.h"
 
 #include <cmath>
+#include <utility>
 
 #include "common/file_access.h"
 #include "common/number_text.h"
 #include "common/translation.h"
 #include "passes/angular_distance.h"
+#include "passes/station_search.h"
 #include "time/month_names.h"
 #include "track/track_file.h"
 #include "track/track_time.h"
@@ -22,16 +24,14 @@ namespace {
 constexpr double kCertainlyBeyondLatitude = kCandidateLimitDegrees + 1e-6;
 // Two candidates at least this far apart in time (days, 11 s) are not neighbours on the track.
 constexpr double kTimeGapLimit = 11.0 / 86400;
-// A maximum distance of 0 (or a box that holds no number) means this many kilometres.
-constexpr double kDefaultMaxDist = 10;
-constexpr const char* kDefaultMaxDistText = "10";
 
 bool OnSphere(double lat) { return lat >= -90 && lat <= 90; }
 
 }  // namespace
 
-std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
-                                          double stationLat) {
+std::vector<PassCandidate> FindCandidates(const TrackTable& track, const Station& station) {
+  const double stationLon = station.longitude;
+  const double stationLat = station.latitude;
   std::vector<PassCandidate> candidates;
   const AngleFromPoint fromStation(stationLon, stationLat);
   // The latitude bound holds only for latitudes on the sphere; other points take the full formula.
@@ -101,20 +101,16 @@ SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, Tra
   host.ShowStatus(
       FillIn(Tr("Количество записей={count}"), {{"count", NumberText(track.TrackCount())}}), true);
 
+  const Station station = MakeStation(settings.Latitude, settings.Longitude, settings.MaxDist);
   if (settings.MaxDist == 0) {
-    settings.MaxDist = kDefaultMaxDist;
-    host.ShowMaxDistanceText(kDefaultMaxDistText);
+    settings.MaxDist = station.maxDistKm;
+    host.ShowMaxDistanceText(kDistanceInPlaceOfZeroText);
   }
   passes.Clear();
-  const double maxAngle = settings.MaxDist / kKmPerDegree;
-
-  const std::vector<PassCandidate> candidates =
-      FindCandidates(track, settings.Longitude, settings.Latitude);
   std::vector<std::string> lines;
-  for (const std::size_t j : SelectPasses(candidates, maxAngle)) {
-    const PassCandidate& pass = candidates[j];
+  for (FoundPass& pass : FindStationPasses(track, station, PassStretches::kNotFound)) {
     passes.Append(pass.trackIndex);
-    lines.push_back(PassLine(track.Point(pass.trackIndex), pass.angle));
+    lines.push_back(std::move(pass.line));
   }
   host.ShowPassLines(lines);
 

@@ -9,6 +9,7 @@
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/program_folder.h"
+#include "passes/station.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -26,10 +27,6 @@ class PassTable {
   std::vector<std::int32_t> entries_;
 };
 
-// Points at least this far from the station (degrees) are never candidates: the reach of every
-// search.
-inline constexpr double kCandidateLimitDegrees = 3;
-
 // A track point within the candidate limit of the station.
 struct PassCandidate {
   std::int32_t trackIndex;  // TrackTable index
@@ -37,11 +34,9 @@ struct PassCandidate {
   double angle;             // great-circle angle from the station (degrees)
 };
 
-// The points 1 to TrackCount - 1 of the track that lie less than 3 degrees from the station at
-// stationLon, stationLat (degrees), in track order, with their angles as AngularDistance gives
-// them.
-std::vector<PassCandidate> FindCandidates(const TrackTable& track, double stationLon,
-                                          double stationLat);
+// The points 1 to TrackCount - 1 of the track that lie less than 3 degrees from the station, in
+// track order, with their angles as AngularDistance gives them.
+std::vector<PassCandidate> FindCandidates(const TrackTable& track, const Station& station);
 
 // Whether `here`, between the candidates before and after it, is a pass: nearer than maxAngle
 // (degrees), no farther than either neighbour, and less than 11 seconds from both.
@@ -69,8 +64,9 @@ enum class SearchOutcome {
   kTrackFailed,   // conv.dat could not be read whole: the table and the list emptied
 };
 
-// Loads conv.dat from the program folder into `track`, finds the passes into `passes` and shows
-// them through the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
+// Loads conv.dat from the program folder into `track`, finds the passes of the settings' station
+// into `passes` (through FindStationPasses, the one search of a station) and shows them through
+// the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").
 SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
                          PassTable& passes, JobHost& host);
 

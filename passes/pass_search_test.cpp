@@ -348,7 +348,7 @@ TEST(FindCandidatesTest, SameAsThePlainFormula) {
              angle});
       }
     }
-    const std::vector<PassCandidate> got = FindCandidates(track, station.lon, station.lat);
+    const std::vector<PassCandidate> got = FindCandidates(track, {station.lat, station.lon});
     ASSERT_EQ(expected.size(), got.size()) << station.lon << " " << station.lat;
     ASSERT_GT(expected.size(), 1000u) << station.lon << " " << station.lat;
     for (std::size_t k = 0; k < got.size(); ++k) {

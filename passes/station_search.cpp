@@ -1,5 +1,5 @@
 // One station's passes: the pass search's own candidate scan (or the same candidates from the
-// cells of latitude and longitude) and choice, then the stretch of each pass.
+// cells of latitude and longitude) and choice, then the line and the stretch of each pass.
 #include "passes/station_search.h"
 
 #include "passes/angular_distance.h"
@@ -8,12 +8,11 @@
 namespace velmora {
 namespace {
 
-constexpr double kDistanceInPlaceOfZero = 10;  // km, as the window's search puts it
-
 // The passes among the candidates of the station, with their lines and stretches.
 std::vector<FoundPass> PassesAmong(const TrackTable& track, const Station& station,
-                                   const std::vector<PassCandidate>& candidates) {
-  const double maxAngle = SearchDistanceKm(station.maxDistKm) / kKmPerDegree;
+                                   const std::vector<PassCandidate>& candidates,
+                                   PassStretches stretches) {
+  const double maxAngle = station.maxDistKm / kKmPerDegree;
   const AngleFromPoint fromStation(station.longitude, station.latitude);
   std::vector<FoundPass> passes;
   for (const std::size_t j : SelectPasses(candidates, maxAngle)) {
@@ -23,7 +22,9 @@ std::vector<FoundPass> PassesAmong(const TrackTable& track, const Station& stati
     pass.trackIndex = candidate.trackIndex;
     pass.angle = candidate.angle;
     pass.line = PassLine(track.Point(candidate.trackIndex), candidate.angle);
-    pass.stretch = FindPassStretch(track, candidate.trackIndex, fromStation, maxAngle);
+    if (stretches == PassStretches::kFound) {
+      pass.stretch = FindPassStretch(track, candidate.trackIndex, fromStation, maxAngle);
+    }
     passes.push_back(std::move(pass));
   }
   return passes;
@@ -31,22 +32,15 @@ std::vector<FoundPass> PassesAmong(const TrackTable& track, const Station& stati
 
 }  // namespace
 
-double SearchDistanceKm(double maxDistKm) {
-  return maxDistKm == 0 ? kDistanceInPlaceOfZero : maxDistKm;
-}
-
-PassSearchConditions StationConditions(const Station& station) {
-  return {station.longitude, station.latitude, SearchDistanceKm(station.maxDistKm)};
-}
-
-std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station) {
-  return PassesAmong(track, station, FindCandidates(track, station.longitude, station.latitude));
+std::vector<FoundPass> FindStationPasses(const TrackTable& track, const Station& station,
+                                         PassStretches stretches) {
+  return PassesAmong(track, station, FindCandidates(track, station), stretches);
 }
 
 std::vector<FoundPass> FindStationPasses(const TrackTable& track,
                                          const LatitudeLongitudeCells& cells,
                                          const Station& station) {
-  return PassesAmong(track, station, cells.Candidates(station.longitude, station.latitude));
+  return PassesAmong(track, station, cells.Candidates(station), PassStretches::kFound);
 }
 
 }  // namespace velmora

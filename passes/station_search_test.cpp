@@ -55,7 +55,7 @@ TEST_F(StationSearchTest, StationSearchFindsWhatTheWindowsSearchFinds) {
     PassTable passes;
     RecordingJobHost host;
     FindPasses(ProgramFolder(folder_.Path()), settings, track, passes, host);
-    const Station station{"", settings.Latitude, settings.Longitude, settings.MaxDist};
+    const Station station{settings.Latitude, settings.Longitude, settings.MaxDist};
     const LatitudeLongitudeCells cells(track);
     for (const std::vector<FoundPass>& found :
          {FindStationPasses(track, station), FindStationPasses(track, cells, station)}) {
@@ -96,8 +96,8 @@ TEST_F(StationSearchTest, LatitudeLongitudeCellsGiveTheSearchsCandidates) {
                   {track.Point(103).Lon + 360, track.Point(103).Lat},
                   {179.95, Lat(3000)}};
   for (const auto& s : stations) {
-    const std::vector<PassCandidate> expected = FindCandidates(track, s.lon, s.lat);
-    const std::vector<PassCandidate> got = cells.Candidates(s.lon, s.lat);
+    const std::vector<PassCandidate> expected = FindCandidates(track, {s.lat, s.lon});
+    const std::vector<PassCandidate> got = cells.Candidates({s.lat, s.lon});
     ASSERT_EQ(expected.size(), got.size()) << s.lat;
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(expected[i].trackIndex, got[i].trackIndex);

@@ -52,9 +52,8 @@ struct HeldCandidate {
 struct StreamedPassSearch::StationState {
   StationState(const Station& given)
       : station(given),
-        conditions(StationConditions(given)),
         fromStation(given.longitude, given.latitude),
-        maxAngle(SearchDistanceKm(given.maxDistKm) / kKmPerDegree) {}
+        maxAngle(given.maxDistKm / kKmPerDegree) {}
 
   void Restart() {
     inRun = false;
@@ -68,7 +67,6 @@ struct StreamedPassSearch::StationState {
   }
 
   Station station;
-  PassSearchConditions conditions;
   AngleFromPoint fromStation;
   double maxAngle;
 
@@ -93,10 +91,10 @@ struct StreamedPassSearch::PendingCandidate {
 
 namespace {
 
-void CompletePass(StreamedPass& pass, const RangeRun& run, const PassSearchConditions& conditions) {
+void CompletePass(StreamedPass& pass, const RangeRun& run, const Station& station) {
   pass.found.stretch = {run.first, run.last};
   pass.details = DescribePass(pass.closest, pass.found.trackIndex, pass.details.direction,
-                              TimeBetween(run.start, run.end), conditions);
+                              TimeBetween(run.start, run.end), station);
 }
 
 }  // namespace
@@ -222,7 +220,7 @@ void StreamedPassSearch::CloseRun(StationState& state, const TrackPoint* beyond)
   const TrackPoint& edge = beyond != nullptr ? beforeLatest_.point : latest_.point;
   state.open.end = EndOfRange(edge, beyond, state.fromStation, state.maxAngle);
   for (const std::size_t waiting : state.waiting) {
-    CompletePass(state.passes[waiting], state.open, state.conditions);
+    CompletePass(state.passes[waiting], state.open, state.station);
   }
   state.waiting.clear();
   // Only the latest candidate can still become a pass; the stretch ended now may hold the
@@ -263,7 +261,7 @@ void StreamedPassSearch::TakeCandidate(const PendingCandidate& pending) {
       state.waiting.push_back(state.passes.size() - 1);
     } else {
       for (const RangeRun& run : state.closedRuns) {
-        if (run.id == here.run) CompletePass(state.passes.back(), run, state.conditions);
+        if (run.id == here.run) CompletePass(state.passes.back(), run, state.station);
       }
     }
   }

@@ -62,8 +62,7 @@ PassCounts ExpectSameAsLoadedSearch(const TrackTable& track, const std::vector<S
       EXPECT_EQ(want.line, have.found.line);
       EXPECT_EQ(want.stretch.first, have.found.stretch.first);
       EXPECT_EQ(want.stretch.last, have.found.stretch.last);
-      const PassDetails details =
-          DescribePass(track, want.trackIndex, StationConditions(stations[s]));
+      const PassDetails details = DescribePass(track, want.trackIndex, stations[s]);
       EXPECT_EQ(details.trackIndex, have.details.trackIndex);
       EXPECT_EQ(details.closestMjd, have.details.closestMjd);
       EXPECT_EQ(details.angle, have.details.angle);
@@ -110,16 +109,16 @@ TEST(StreamedPassSearchTest, ManyStationsOnAConvertedTrack) {
   for (std::int32_t index = 700; index < track.TrackCount(); index += 997) {
     const TrackPoint& point = track.Point(index);
     const double distance = distances[made % 5];
-    stations.push_back({"near " + std::to_string(index), point.Lat + 0.3 * (made % 3 - 1),
-                        point.Lon - 0.4 * (made % 2), distance});
+    stations.push_back(
+        MakeStation(point.Lat + 0.3 * (made % 3 - 1), point.Lon - 0.4 * (made % 2), distance));
     ++made;
   }
-  stations.push_back({"north pole", 90, 0, 334});
-  stations.push_back({"south", -89.5, 120, 300});
-  stations.push_back({"date line", track.Point(5000).Lat, 180, 200});
-  stations.push_back({"date line west", track.Point(9000).Lat, -179.99, 200});
-  stations.push_back({"equator", 0, 10, 150});
-  stations.push_back({"twice", stations[0].latitude, stations[0].longitude, 90});
+  stations.push_back({90, 0, 334});                                       // the north pole
+  stations.push_back({-89.5, 120, 300});                                  // the south
+  stations.push_back({track.Point(5000).Lat, 180, 200});                  // the date line
+  stations.push_back({track.Point(9000).Lat, -179.99, 200});              // west of it
+  stations.push_back({0, 10, 150});                                       // the equator
+  stations.push_back({stations[0].latitude, stations[0].longitude, 90});  // twice
   EXPECT_GT(ExpectSameAsLoadedSearch(track, stations).passes, 30U);
 }
 
@@ -141,7 +140,7 @@ TrackPoint PointAt(int seconds, double lat, double lon) {
 // its range, a track with gaps of 11 seconds and more, one that starts and ends in range, two
 // neighbouring points at the same angle, and points off the sphere.
 TEST(StreamedPassSearchTest, EdgesOfTheStretchAndOfTheTrack) {
-  const Station station{"site", 10, 20, 200};
+  const Station station{10, 20, 200};
   TrackTable staying;
   for (int k = 0; k < 3000; ++k) {
     staying.Append(PointAt(10 * k, 10 + 0.8 * std::sin(k / 40.0), 20 + 0.3 * std::cos(k / 25.0)));
@@ -167,10 +166,10 @@ TEST(StreamedPassSearchTest, EdgesOfTheStretchAndOfTheTrack) {
   for (const TrackTable* track :
        {&staying, &gaps, &startsAndEndsInRange, &equalAngles, &offSphere}) {
     const PassCounts counts = ExpectSameAsLoadedSearch(*track, {station,
-                                                                {"near", 11.5, 20.5, 0},
-                                                                {"wide", 9, 21, 334},
-                                                                {"off the sphere", 95, 20, 300},
-                                                                {"beyond the reach", 10, 20, 500}});
+                                                                MakeStation(11.5, 20.5, 0),
+                                                                {9, 21, 334},
+                                                                {95, 20, 300},    // off the sphere
+                                                                {10, 20, 500}});  // beyond reach
     EXPECT_GT(counts.passes, 0U);
     total.passes += counts.passes;
     total.endsWithoutCrossing += counts.endsWithoutCrossing;
