@@ -91,11 +91,7 @@ bool RunChild(const std::vector<std::string>& arguments, std::string& output) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                double& seconds, double& peakMiB) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+int ProgramChildMain(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -103,19 +99,24 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    const int nothing = ::open("/dev/null", O_WRONLY);
+    if (nothing < 0 || ::dup2(nothing, STDOUT_FILENO) < 0) ::_exit(127);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
   int status = 0;
   rusage usage{};
   while (::wait4(child, &status, 0, &usage) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return 1;
   }
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  constexpr double kKibPerMib = 1024;
-  peakMiB = static_cast<double>(usage.ru_maxrss) / kKibPerMib;  // ru_maxrss is in KiB
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  constexpr double kKibPerMib = 1024;  // ru_maxrss is in KiB
+  std::printf("%.6f %.1f\n", seconds, static_cast<double>(usage.ru_maxrss) / kKibPerMib);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
 int FloorChildMain(const std::string& sourcePath, const std::string& targetPath) {

@@ -15,16 +15,17 @@ namespace bench {
 // The hidden options that make the benchmark a child.
 inline constexpr const char* kFloorChildOption = "--floor-child";
 inline constexpr const char* kSearchChildOption = "--search-first-child";
+inline constexpr const char* kProgramChildOption = "--program-child";
 
 // Starts this program again with `arguments` and waits for it; gives its standard output, or
 // false when it could not be started or did not end with status 0.
 bool RunChild(const std::vector<std::string>& arguments, std::string& output);
 
-// Runs another program, `program`, with `arguments`, its standard output thrown away; false when
-// it could not be started or did not end with status 0. Gives the wall-clock seconds of the run
-// and its peak resident memory in MiB.
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                double& seconds, double& peakMiB);
+// Runs another program, `program`, with `arguments`, its standard output thrown away, from a
+// child of its own: the system counts into a process's peak memory that of the process it was
+// started from, and only a small one leaves the program's figure its own. Prints "<seconds>
+// <peak MiB>" of the program's run; fails when the program does not end with status 0.
+int ProgramChildMain(const std::string& program, const std::vector<std::string>& arguments);
 
 // The floor of a conversion: the bytes of the file at `sourcePath` (read first, untimed) written
 // durably and atomically over the file at `targetPath` through the program's own writer, in

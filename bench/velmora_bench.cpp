@@ -190,10 +190,11 @@ bool MeasureStationFormats(const std::string& folder, int runs) {
     for (int run = 0; run < runs; ++run) {
       double runSeconds = 0;
       double runMiB = 0;
-      if (!bench::RunProgram(VELMORA_CLI_PATH,
-                             {"--folder", folder, "--quiet", "passes", "--stations", stationsPath,
-                              "--format", format},
-                             runSeconds, runMiB)) {
+      std::string output;
+      if (!bench::RunChild({bench::kProgramChildOption, VELMORA_CLI_PATH, "--folder", folder,
+                            "--quiet", "passes", "--stations", stationsPath, "--format", format},
+                           output) ||
+          std::sscanf(output.c_str(), "%lf %lf", &runSeconds, &runMiB) != 2) {
         std::fprintf(stderr, "velmora-bench: velmora-cli passes --format %s failed\n", format);
         return false;
       }
@@ -409,6 +410,9 @@ int main(int argc, char** argv) {
   try {
     if (first == bench::kFloorChildOption && argc == 4) {
       return bench::FloorChildMain(argv[2], argv[3]);
+    }
+    if (first == bench::kProgramChildOption && argc >= 3) {
+      return bench::ProgramChildMain(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
     if (first == bench::kSearchChildOption && argc == 6) {
       return bench::SearchFirstChildMain(argv[2], std::stod(argv[3]), std::stod(argv[4]),
