@@ -48,7 +48,6 @@ namespace {
 constexpr double kMaxDistanceKm = 100;
 constexpr double kExportStepSeconds = 0.1;
 constexpr const char* kSourceName = "track.txt";
-constexpr const char* kLogName = "log.dat";
 constexpr const char* kFloorName = "floor.dat";
 // A low orbit: the space station's elements of 20 September 2008.
 constexpr const char* kLowOrbitElements =
@@ -304,7 +303,7 @@ int Run(const Options& options) {
     return 1;
   }
   LogFile log;
-  if (!log.Open(folder + kLogName)) {
+  if (!log.Open(folder + kLogFileName)) {
     std::fprintf(stderr, "velmora-bench: %s\n", log.Error().c_str());
     return 1;
   }

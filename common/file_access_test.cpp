@@ -112,15 +112,15 @@ TEST(FileExistsTest, SeesFilesAndFolders) {
   EXPECT_FALSE(FileExists(folder.File("missing.ini")));
 }
 
-TEST(LogFileTest, WritesLinesEndingWithCarriageReturnAndLineFeed) {
+TEST(LogFileTest, WritesWholeLinesAtTheEndInOneGo) {
   TempFolder folder;
   folder.Write("log.dat", "from the last run\r\n");
   LogFile log;
-  EXPECT_FALSE(log.WriteLine("not open"));
+  EXPECT_FALSE(log.WriteWholeLines("not open\r\n"));
   ASSERT_TRUE(log.Open(folder.File("log.dat")));
   EXPECT_EQ("", folder.Read("log.dat"));  // emptied at start
-  EXPECT_TRUE(log.WriteLine("12 Jan 10:00:01"));
-  EXPECT_TRUE(log.WriteLine(""));
+  EXPECT_TRUE(log.WriteWholeLines("12 Jan 10:00:01\r\n"));
+  EXPECT_TRUE(log.WriteWholeLines("\r\n"));
   EXPECT_TRUE(log.Flush());
   EXPECT_EQ("12 Jan 10:00:01\r\n\r\n", folder.Read("log.dat"));
   log.Close();
@@ -132,12 +132,12 @@ TEST(LogFileTest, SurvivesAFullDisk) {
   LogFile log;
   FullDiskFileLayer fullDisk("log.dat", 8);
   ASSERT_TRUE(log.Open(folder.File("log.dat"), LogFile::Start::kEmpty, fullDisk));
-  EXPECT_TRUE(log.WriteLine("line1"));  // 7 bytes
+  EXPECT_TRUE(log.WriteWholeLines("line1\r\n"));  // 7 bytes
   EXPECT_TRUE(log.Flush());
-  EXPECT_TRUE(log.WriteLine("line2"));
+  EXPECT_TRUE(log.WriteWholeLines("line2\r\n"));
   EXPECT_FALSE(log.Flush());  // the disk is full at its second byte
   EXPECT_EQ("нет места на диске", log.Error());
-  EXPECT_TRUE(log.WriteLine("line3"));
+  EXPECT_TRUE(log.WriteWholeLines("line3\r\n"));
   EXPECT_FALSE(log.Flush());
   log.Close();
   EXPECT_EQ("line1\r\nl", folder.Read("log.dat"));
@@ -149,7 +149,7 @@ TEST(LogFileTest, OpenInAMissingFolderFails) {
   EXPECT_FALSE(log.Open(folder.File("missing/log.dat")));
   EXPECT_EQ("файл или папка не найдены", log.Error());
   EXPECT_FALSE(log.IsOpen());
-  EXPECT_FALSE(log.WriteLine("line"));
+  EXPECT_FALSE(log.WriteWholeLines("line\r\n"));
 }
 
 TEST(FileWriterTest, TemporaryNamesAreFreshAndBesideTheTarget) {

@@ -28,12 +28,6 @@ bool LogFile::Open(const std::string& path, Start start, FileLayer& files) {
   return true;
 }
 
-bool LogFile::WriteLine(std::string_view line) {
-  if (descriptor_ < 0) return false;
-  pending_.append(line).append("\r\n");
-  return true;
-}
-
 bool LogFile::WriteWholeLines(std::string_view lines) {
   if (descriptor_ < 0) return false;
   pending_.append(lines);

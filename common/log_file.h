@@ -33,10 +33,6 @@ class LogFile {
             FileLayer& files = SystemFileLayer());
   bool IsOpen() const { return descriptor_ >= 0; }
 
-  // Adds the line and a carriage return and line feed to the lines waiting for Flush. Gives
-  // false when the log is not open.
-  bool WriteLine(std::string_view line);
-
   // Adds text made of whole lines, each already ending in a carriage return and a line feed, to
   // the lines waiting for Flush. Gives false when the log is not open.
   bool WriteWholeLines(std::string_view lines);

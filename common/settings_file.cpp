@@ -213,26 +213,4 @@ bool WriteSettingsText(const std::string& filePath, std::string_view text, FileL
   return written;
 }
 
-std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                        std::string_view defaultText) {
-  std::string text;
-  std::string error;
-  if (ReadSettingsText(filePath, text, error) != SettingsRead::kRead) {
-    return std::string(CutValue(defaultText));
-  }
-  return SettingValue(text, section, key, defaultText);
-}
-
-bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                  std::string_view value, FileLayer& files) {
-  std::string bytes;
-  std::string error;
-  const SettingsRead read = ReadSettingsText(filePath, bytes, error);
-  // A file that exists but cannot be read is never replaced by one made from nothing.
-  if (read == SettingsRead::kFailed) return false;
-  const std::string updated = WithSetting(bytes, section, key, value);
-  if (read == SettingsRead::kRead && updated == bytes) return true;
-  return WriteSettingsText(filePath, updated, files);
-}
-
 }  // namespace velmora

@@ -21,11 +21,14 @@ enum class SettingsRead {
 // Reads the settings file whole, bounded by its size, without blocking on a FIFO in its place.
 SettingsRead ReadSettingsText(const std::string& filePath, std::string& text, std::string& error);
 
-// The value text of the key in the section of a settings text, or the default (see ReadSetting).
+// The value text of the key in the section of a settings text, or the default when the section or
+// the key is missing. The value is everything after the "=" up to the line end, cut to 254
+// characters.
 std::string SettingValue(const std::string& text, std::string_view section, std::string_view key,
                          std::string_view defaultText);
 
-// The settings text with the key in the section set to the value (see WriteSetting).
+// The settings text with the key in the section set to the value (carriage returns and line feeds
+// become blanks), the section or the key made when missing; every other line kept as it stands.
 std::string WithSetting(const std::string& text, std::string_view section, std::string_view key,
                         std::string_view value);
 
@@ -33,16 +36,5 @@ std::string WithSetting(const std::string& text, std::string_view section, std::
 // not be written, with the reason in `error` when one is given.
 bool WriteSettingsText(const std::string& filePath, std::string_view text,
                        FileLayer& files = SystemFileLayer(), std::string* error = nullptr);
-
-// The value text of the key in the section, or the default when the file, the section or the key
-// is missing. The value is everything after the "=" up to the line end, cut to 254 characters.
-std::string ReadSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                        std::string_view defaultText);
-
-// Sets the key in the section to the value (carriage returns and line feeds become blanks),
-// creating the file, the section or the key when missing. Gives false when the file could not be
-// written; the callers ignore it, as a failed settings write is not reported.
-bool WriteSetting(const std::string& filePath, std::string_view section, std::string_view key,
-                  std::string_view value, FileLayer& files = SystemFileLayer());
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "common/number_text.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/output_checks.h"
+#include "tests/support/settings_keys.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora {

@@ -142,9 +142,7 @@ bool StreamPass(const TrackTable& track, std::int32_t closestIndex, const AppSet
   const TrackPoint& closest = track.Point(closestIndex);
   KmlStream kml(writer);
   kml.Text() = KmlHeader(closest);
-  const std::int64_t last = settings.StepInt < 0 ? -1 : intervals;
-  for (std::int64_t k = 0; k <= last; ++k) {
-    const ResampledPoint instant = ResampledInstant(fits, k, settings.StepInt);
+  const auto take = [&](const ResampledPoint& instant) {
     const double observerAngle =
         AngularDistance(instant.lon, instant.lat, settings.Longitude, settings.Latitude);
     const double checkAngle =
@@ -159,8 +157,9 @@ bool StreamPass(const TrackTable& track, std::int32_t closestIndex, const AppSet
     }
     logLines.AddLine(LogLine(label, instant.lon, instant.lat, checkAngle));
     AppendPlacemark(kml.Text(), label, instant.lon, instant.lat);
-    if (!kml.PassOn(false)) return false;
-  }
+    return kml.PassOn(false);
+  };
+  if (!ResampleInstants(fits, intervals, settings.StepInt, take)) return false;
   AppendKmlEnd(kml.Text());
   return kml.PassOn(true);
 }

@@ -341,7 +341,7 @@ TEST_F(KmlExportTest, PassesTooNearTheEndsOfTheTrackEndSilently) {
 
 TEST_F(KmlExportTest, AFailedWriteLeavesTheFileAndTheLog) {
   folder.Write(kFileName, "the earlier file");
-  ASSERT_TRUE(log.WriteLine("an earlier line"));
+  ASSERT_TRUE(log.WriteWholeLines("an earlier line\r\n"));
   // At the first byte, inside a placemark, and at the commit (the content is shorter).
   for (std::int64_t failAt : {std::int64_t{0}, std::int64_t{1000}, std::int64_t{1} << 40}) {
     FullDiskFileLayer fullDisk(".kml", failAt);

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "export/least_squares.h"
 #include "track/track_time.h"
@@ -134,23 +134,6 @@ ResampledPoint ResampledInstant(const PassFits& fits, std::int64_t k, double ste
   point.checkLon = Evaluate(check.lonA, check.lonB, check.lonC, point.offset);
   point.checkLat = Evaluate(check.latA, check.latB, check.latC, point.offset);
   return point;
-}
-
-std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
-                                         double stepSeconds) {
-  std::vector<ResampledPoint> points;
-  if (stepSeconds < 0) return points;
-  std::int32_t intervals = 0;
-  if (!ResampleIntervalCount(stepSeconds, intervals)) {
-    throw std::invalid_argument("resampling step " + std::to_string(stepSeconds) +
-                                " s gives more instants than can be counted");
-  }
-  const PassFits fits = FitPass(track, closestIndex);
-  points.reserve(static_cast<std::size_t>(intervals) + 1);
-  for (std::int64_t k = 0; k <= intervals; ++k) {
-    points.push_back(ResampledInstant(fits, k, stepSeconds));
-  }
-  return points;
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "track/track_point.h"
 
@@ -34,21 +33,28 @@ struct PassFits {
 // Fits the points firstIndex to firstIndex + pointCount - 1 (pointCount 3 or 4) of the track.
 TrackFit FitTrackParabolas(const TrackTable& track, std::int32_t firstIndex, int pointCount);
 
-// The resampled instants of the pass whose closest point is `closestIndex`, at `stepSeconds`.
-// Points closestIndex - 1 to closestIndex + 2 must exist. A negative step gives none.
-std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
-                                         double stepSeconds);
-
 // The fits of the pass whose closest point is `closestIndex` (points closestIndex - 1 to
 // closestIndex + 2 must exist). Throws SolverArithmeticError when a fit cannot be solved.
 PassFits FitPass(const TrackTable& track, std::int32_t closestIndex);
 
-// The instant k (0 to the interval count) of a pass at `stepSeconds`, computed exactly as
-// ResamplePass computes it, so that a pass can be resampled one instant at a time.
+// The instant k (0 to the interval count) of a pass at `stepSeconds`.
 ResampledPoint ResampledInstant(const PassFits& fits, std::int64_t k, double stepSeconds);
 
 // How many intervals of the step the 20 seconds hold: 20 / step rounded down. Gives false when
 // that count does not fit a 32-bit integer.
 bool ResampleIntervalCount(double stepSeconds, std::int32_t& count);
+
+// The resampling of a pass, one instant at a time so that no table of them is ever held: hands
+// `take` the instants 0 to `intervals` (ResampleIntervalCount's) of the fits at `stepSeconds` in
+// order, none for a negative step. Stops when `take` gives false, and then gives false itself.
+template <typename Take>
+bool ResampleInstants(const PassFits& fits, std::int32_t intervals, double stepSeconds,
+                      Take&& take) {
+  const std::int64_t last = stepSeconds < 0 ? -1 : intervals;
+  for (std::int64_t k = 0; k <= last; ++k) {
+    if (!take(ResampledInstant(fits, k, stepSeconds))) return false;
+  }
+  return true;
+}
 
 }  // namespace velmora

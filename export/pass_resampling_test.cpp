@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <vector>
 
 namespace velmora {
@@ -30,6 +29,22 @@ TrackTable TenSecondTrack(const std::vector<double>& lons, const std::vector<dou
     track.Append(point);
   }
   return track;
+}
+
+// The instants of the pass whose closest point is `closestIndex`, as the export takes them.
+std::vector<ResampledPoint> ResamplePass(const TrackTable& track, std::int32_t closestIndex,
+                                         double stepSeconds) {
+  std::int32_t intervals = 0;  // a negative step has none, whatever its size
+  if (stepSeconds >= 0) {
+    EXPECT_TRUE(ResampleIntervalCount(stepSeconds, intervals)) << stepSeconds;
+  }
+  std::vector<ResampledPoint> points;
+  ResampleInstants(FitPass(track, closestIndex), intervals, stepSeconds,
+                   [&points](const ResampledPoint& point) {
+                     points.push_back(point);
+                     return true;
+                   });
+  return points;
 }
 
 const TrackTable kTrack =
@@ -77,7 +92,6 @@ TEST(ResamplePassTest, IntervalCountMustFitA32BitInteger) {
     EXPECT_EQ(c.fits, ResampleIntervalCount(c.step, count)) << "step " << c.step;
     EXPECT_EQ(c.fits ? c.count : -99, count) << "step " << c.step;
   }
-  EXPECT_THROW(ResamplePass(kTrack, 3, 1e-9), std::invalid_argument);
 }
 
 // The offsets of the samples come from differences of MJDs near 56100, whose last bit is about

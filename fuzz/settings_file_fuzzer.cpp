@@ -10,14 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "common/app_settings.h"
 #include "common/settings_file.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/settings_keys.h"
 
 using namespace velmora;  // NOLINT(google-build-using-namespace): a leaf of the project
 
 namespace {
 
-constexpr std::string_view kSection = "Par";
+constexpr std::string_view kSection = kSettingsSection;
 constexpr std::size_t kLongestValueRead = 254;
 // The program's four keys, two of them in other cases (names match without regard to case),
 // and a key of another program.

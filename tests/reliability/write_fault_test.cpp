@@ -15,6 +15,7 @@
 #include "tests/reliability/reliability_fixtures.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/recording_job_host.h"
+#include "tests/support/settings_keys.h"
 #include "tests/support/temp_folder.h"
 #include "time/month_names.h"
 #include "track/track_file.h"

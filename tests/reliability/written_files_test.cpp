@@ -22,6 +22,7 @@
 #include "tests/reliability/reliability_fixtures.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/recording_job_host.h"
+#include "tests/support/settings_keys.h"
 #include "tests/support/temp_folder.h"
 #include "track/trajectory_import.h"
 
