@@ -501,6 +501,27 @@ TEST_F(CliFolderLockTest, OutFileIsReplacedOnlyByACompleteOutput) {
   EXPECT_FALSE(folder_.Exists("passes.csv.tmp"));
 }
 
+// A folder nobody may write, where no program ever made its lock file, still serves the
+// commands that only read; the others say why they cannot take the folder. (Run as root, the
+// folder's permissions do not hold, so the test has nothing to show there.)
+TEST_F(CliFolderLockTest, AReadOnlyFolderWithoutALockFileServesTheCommandsThatRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  ASSERT_EQ(0, RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_).exitCode);
+  std::filesystem::remove(folder_.File(kLockFileName));
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  const ProgramRun passes =
+      RunVelmoraCli({"passes", "--max-dist", "300"}, folder_.Path(), scratch_);
+  const ProgramRun convert = RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_);
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(0, passes.exitCode) << passes.err;
+  EXPECT_EQ("", passes.err);
+  EXPECT_EQ(1, convert.exitCode);
+  EXPECT_NE(std::string::npos, convert.err.find("velmora.lock: нет прав доступа")) << convert.err;
+  EXPECT_FALSE(folder_.Exists(kLockFileName));
+}
+
 // A symbolic link --out writes the file it leads to and stays a link; a FIFO is written directly.
 TEST_F(CliFolderLockTest, OutThroughALinkWritesItsTargetAndAFifoIsWrittenDirectly) {
   ASSERT_EQ(0, RunVelmoraCli({"convert", "track.txt"}, folder_.Path(), scratch_).exitCode);
