@@ -606,9 +606,7 @@ ProgramRun RunWithStreams(const StreamCase& c, const TempFolder& folder,
                           const TempFolder& scratch) {
   std::vector<std::string> words = {VELMORA_CLI_PATH};
   words.insert(words.end(), c.words.begin(), c.words.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(words);
   const std::string errPath = scratch.File("stderr.txt");
   int pipeEnds[2] = {-1, -1};
   if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
@@ -740,9 +738,7 @@ TEST_P(CliEndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalDoes) {
   std::string program = VELMORA_CLI_PATH;
   std::vector<std::string> words = {program,    "passes", "--stations", "stations.csv",
                                     "--format", "ics",    "--out",      "passes.ics"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(words);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -16,6 +16,15 @@
 
 namespace velmora {
 
+// The argument vector of execv over the words, which must outlive it.
+inline std::vector<char*> ArgumentVector(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 struct ProgramRun {
   int exitCode = -1;
   std::string out;
@@ -32,9 +41,7 @@ inline ProgramRun RunVelmoraCli(const std::vector<std::string>& arguments,
   const std::string errPath = scratch.File("stderr.txt");
   std::vector<std::string> words = {VELMORA_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentVector(words);
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
