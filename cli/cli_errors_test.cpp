@@ -23,6 +23,18 @@
 namespace velmora {
 namespace {
 
+// A generated track of `days` as the folder's track.txt, converted, with a station under one of
+// its points in tervane.ini, so that the folder's own settings find a pass.
+void ConvertWithAStationOnTheTrack(const TempFolder& folder, int days) {
+  trackgen::TrackPlan plan;
+  plan.days = days;
+  const auto records = WriteGeneratedSource(folder, "track.txt", plan);
+  folder.Write("tervane.ini", "[Par]\r\nLatitude=" + records.at(500).lat +
+                                  "\r\nLongitude=" + records.at(500).lon + "\r\nMaxDist=300\r\n");
+  RecordingJobHost host;
+  ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path()), host);
+}
+
 struct ErrorCase {
   const char* name;
   std::vector<std::string> words;
@@ -236,14 +248,7 @@ class CliErrorsTest : public testing::TestWithParam<ErrorCase> {
  protected:
   static void SetUpTestSuite() {
     converted_ = new TempFolder("cli-converted");
-    trackgen::TrackPlan plan;
-    plan.days = 1;
-    const auto records = WriteGeneratedSource(*converted_, "track.txt", plan);
-    // A station under a point of the track, so that the folder's own settings find a pass.
-    converted_->Write("tervane.ini", "[Par]\r\nLatitude=" + records.at(500).lat + "\r\nLongitude=" +
-                                         records.at(500).lon + "\r\nMaxDist=300\r\n");
-    RecordingJobHost host;
-    ConvertTrajectory(converted_->File("track.txt"), ProgramFolder(converted_->Path()), host);
+    ConvertWithAStationOnTheTrack(*converted_, 1);
     std::string slow(120, ' ');
     slow +=
         "\n15 Jun 2012 00:00:00.000  10.0 20.0 700.0\n15 Jun 2012 00:00:20.000  10.5 20.5 "
@@ -691,13 +696,7 @@ TEST_P(CliStreamsTest, NoOutputIsLostUnsaidAndNoMessageLandsInAFile) {
   const StreamCase& c = GetParam();
   TempFolder folder("cli-streams");
   TempFolder scratch("cli-scratch");
-  trackgen::TrackPlan plan;
-  plan.days = 1;
-  const auto records = WriteGeneratedSource(folder, "track.txt", plan);
-  folder.Write("tervane.ini", "[Par]\r\nLatitude=" + records.at(500).lat +
-                                  "\r\nLongitude=" + records.at(500).lon + "\r\nMaxDist=300\r\n");
-  RecordingJobHost host;
-  ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path()), host);
+  ConvertWithAStationOnTheTrack(folder, 1);
   folder.Write("log.dat", "earlier\r\n");
   const ProgramRun run = RunWithStreams(c, folder, scratch);
   EXPECT_EQ(c.exitCode, run.exitCode);
@@ -723,11 +722,7 @@ class CliEndingSignalTest : public testing::TestWithParam<int> {};
 
 TEST_P(CliEndingSignalTest, RemovesTheTemporaryFileAndEndsAsTheSignalDoes) {
   TempFolder folder("cli-signal");
-  trackgen::TrackPlan plan;
-  plan.days = 3;
-  WriteGeneratedSource(folder, "track.txt", plan);
-  RecordingJobHost host;
-  ConvertTrajectory(folder.File("track.txt"), ProgramFolder(folder.Path()), host);
+  ConvertWithAStationOnTheTrack(folder, 3);
   std::string stations = "name,latitude,longitude,max_dist_km\n";
   for (int i = 0; i < 40000; ++i) {
     stations += "s" + std::to_string(i) + "," + std::to_string(-80 + (i % 161)) + "," +
