@@ -20,6 +20,7 @@
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/translation.h"
+#include "track/conv_dat_elements.h"
 #include "track/conv_dat_layout.h"
 
 namespace velmora {
@@ -57,7 +58,7 @@ bool OnlyReads(CliCommand command) {
 std::vector<KeptFile> KeptFiles(const CommandLine& line, const ProgramFolder& folder) {
   std::vector<KeptFile> kept;
   for (const char* name :
-       {kTrackFileName, "conv.dat.elements", kSettingsFileName, kLogFileName, kLockFileName}) {
+       {kTrackFileName, kElementsFileName, kSettingsFileName, kLogFileName, kLockFileName}) {
     kept.push_back({folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
   }
   if (!line.source.empty()) {
