@@ -14,6 +14,7 @@
 #include "cli/folder_settings.h"
 #include "cli/help_text.h"
 #include "cli/out_file.h"
+#include "cli/track_command.h"
 #include "common/file_access.h"
 #include "common/folder_lock.h"
 #include "common/log_file.h"
@@ -81,6 +82,8 @@ int RunCommand(const CommandContext& context) {
       return RunKml(context);
     case CliCommand::kSketch:
       return RunSketch(context);
+    case CliCommand::kTrack:
+      return RunTrack(context);
     case CliCommand::kNone:
       break;
   }
@@ -148,6 +151,8 @@ int RunCli(const std::vector<std::string>& words, StandardOutput& out, std::FILE
     return kExitFailed;
   }
   const ProgramFolder folder(folderPath);
+  // A track is written beside the program's files, never into them: the window may stay open.
+  if (line.command == CliCommand::kTrack) return RunInFolder(line, folder, settingsFile, out, err);
 
   // Held until the command ends, so that no window and no other velmora-cli writes meanwhile.
   FolderLock lock;

@@ -9,6 +9,7 @@
 #include "common/number_text.h"
 #include "common/translation.h"
 #include "passes/station.h"
+#include "time/civil_date.h"
 
 namespace velmora {
 namespace {
@@ -19,7 +20,8 @@ enum Commands : unsigned {
   kPassesOnly = 1u << 1,
   kKmlOnly = 1u << 2,
   kSketchOnly = 1u << 3,
-  kEvery = kConvertOnly | kPassesOnly | kKmlOnly | kSketchOnly,
+  kTrackOnly = 1u << 4,
+  kEvery = kConvertOnly | kPassesOnly | kKmlOnly | kSketchOnly | kTrackOnly,
 };
 
 enum class OptionId {
@@ -35,6 +37,10 @@ enum class OptionId {
   kStations,
   kOut,
   kAll,
+  kSatellite,
+  kFrom,
+  kDays,
+  kOutDir,
 };
 
 struct OptionDefinition {
@@ -52,11 +58,15 @@ constexpr OptionDefinition kOptions[] = {
     {"--lat", OptionId::kLat, true, kPassesOnly | kKmlOnly | kSketchOnly},
     {"--lon", OptionId::kLon, true, kPassesOnly | kKmlOnly | kSketchOnly},
     {"--max-dist", OptionId::kMaxDist, true, kPassesOnly | kKmlOnly | kSketchOnly},
-    {"--step", OptionId::kStep, true, kKmlOnly},
+    {"--step", OptionId::kStep, true, kKmlOnly | kTrackOnly},
     {"--format", OptionId::kFormat, true, kPassesOnly},
     {"--stations", OptionId::kStations, true, kPassesOnly},
-    {"--out", OptionId::kOut, true, kPassesOnly | kSketchOnly},
-    {"--all", OptionId::kAll, false, kKmlOnly},
+    {"--out", OptionId::kOut, true, kPassesOnly | kSketchOnly | kTrackOnly},
+    {"--all", OptionId::kAll, false, kKmlOnly | kTrackOnly},
+    {"--satellite", OptionId::kSatellite, true, kTrackOnly},
+    {"--from", OptionId::kFrom, true, kTrackOnly},
+    {"--days", OptionId::kDays, true, kTrackOnly},
+    {"--out-dir", OptionId::kOutDir, true, kTrackOnly},
 };
 
 const OptionDefinition* FindOption(std::string_view name) {
@@ -76,6 +86,8 @@ unsigned CommandBit(CliCommand command) {
       return kKmlOnly;
     case CliCommand::kSketch:
       return kSketchOnly;
+    case CliCommand::kTrack:
+      return kTrackOnly;
     case CliCommand::kNone:
       break;
   }
@@ -83,8 +95,8 @@ unsigned CommandBit(CliCommand command) {
 }
 
 CliCommand CommandOfWord(std::string_view word) {
-  for (const CliCommand command :
-       {CliCommand::kConvert, CliCommand::kPasses, CliCommand::kKml, CliCommand::kSketch}) {
+  for (const CliCommand command : {CliCommand::kConvert, CliCommand::kPasses, CliCommand::kKml,
+                                   CliCommand::kSketch, CliCommand::kTrack}) {
     if (word == CommandWord(command)) return command;
   }
   return CliCommand::kNone;
@@ -202,6 +214,65 @@ bool ReadFormat(const std::string& text, PassFormat& format, std::string& error)
   return false;
 }
 
+constexpr int kShortestTrackStep = 1;
+constexpr int kLongestTrackStep = 10;
+constexpr int kLongestTrackDays = 366;
+
+// A whole number from `low` to `high`, written in digits alone.
+bool ReadWholeNumber(std::string_view name, const std::string& text, int low, int high,
+                     const std::string& rangeText, std::optional<int>& value, std::string& error) {
+  bool digits = !text.empty() && text.size() <= 9;
+  int number = 0;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) number = number * 10 + (c - '0');
+  }
+  if (!digits || number < low || number > high) {
+    error = std::string(name) + ": " + rangeText;
+    return false;
+  }
+  value = number;
+  return true;
+}
+
+// The digits of text[at, at + count) as a number; false when one of them is no digit.
+bool DigitsAt(std::string_view text, std::size_t at, std::size_t count, int& value) {
+  value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// --from: YYYY-MM-DD (00:00 UTC of that day) or YYYY-MM-DDTHH:MM:SSZ, a real date and time.
+bool ReadFrom(std::string_view text, std::optional<std::int64_t>& seconds, std::string& error) {
+  constexpr std::size_t kDateLength = 10;
+  constexpr std::size_t kInstantLength = 20;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  const bool date = (text.size() == kDateLength || text.size() == kInstantLength) &&
+                    DigitsAt(text, 0, 4, year) && text[4] == '-' && DigitsAt(text, 5, 2, month) &&
+                    text[7] == '-' && DigitsAt(text, 8, 2, day) && year >= 1000 &&
+                    IsValidDate(year, month, day);
+  const bool time =
+      text.size() == kDateLength ||
+      (text.size() == kInstantLength && text[10] == 'T' && DigitsAt(text, 11, 2, hour) &&
+       text[13] == ':' && DigitsAt(text, 14, 2, minute) && text[16] == ':' &&
+       DigitsAt(text, 17, 2, second) && text[19] == 'Z' && hour < 24 && minute < 60 && second < 60);
+  if (!date || !time) {
+    error = FillIn(Tr("--from: «{text}» — не дата ГГГГ-ММ-ДД и не время ГГГГ-ММ-ДДTЧЧ:ММ:ССZ"),
+                   {{"text", text}});
+    return false;
+  }
+  seconds = DayNumberOfDate(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
+
 // Reads one option into the command line.
 bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& error) {
   const std::string_view name = option.definition->name;
@@ -249,6 +320,11 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
       line.maxDistKm = number;
       return true;
     case OptionId::kStep:
+      if (line.command == CliCommand::kTrack) {
+        return ReadWholeNumber(name, text, kShortestTrackStep, kLongestTrackStep,
+                               Tr("шаг трассы должен быть целым числом секунд от 1 до 10"),
+                               line.trackStepSeconds, error);
+      }
       if (!ReadNumber(name, text, NotNegative, Tr(kNegativeStepText), number, error)) return false;
       line.stepSeconds = number;
       return true;
@@ -263,7 +339,27 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
       (option.definition->id == OptionId::kStations ? line.stationsFile : line.outFile) = text;
       return true;
     case OptionId::kAll:
-      line.allPasses = true;
+      (line.command == CliCommand::kTrack ? line.allSatellites : line.allPasses) = true;
+      return true;
+    case OptionId::kSatellite:
+      if (text.empty()) {
+        error = Tr("--satellite: пустое имя спутника");
+        return false;
+      }
+      line.satellites.push_back(text);
+      return true;
+    case OptionId::kFrom:
+      return ReadFrom(text, line.fromSeconds, error);
+    case OptionId::kDays:
+      return ReadWholeNumber(name, text, 1, kLongestTrackDays,
+                             Tr("длина трассы должна быть целым числом суток от 1 до 366"),
+                             line.days, error);
+    case OptionId::kOutDir:
+      if (text.empty()) {
+        error = Tr("--out-dir: пустое имя папки");
+        return false;
+      }
+      line.outDir = text;
       return true;
   }
   return false;
@@ -306,6 +402,38 @@ bool ApplySketchArguments(const std::vector<std::string>& arguments, CommandLine
   line.passNumbers.push_back(number);
   if (line.outFile.empty()) {
     error = Tr("команде sketch нужен файл рисунка: --out ФАЙЛ.svg");
+    return false;
+  }
+  return true;
+}
+
+// The file of element sets, and the satellites to take from it.
+bool ApplyTrackArguments(const std::vector<std::string>& arguments, CommandLine& line,
+                         std::string& error) {
+  if (arguments.empty() || arguments[0].empty()) {
+    error = Tr("команде track нужен файл элементов орбиты (ЭЛЕМЕНТЫ)");
+    return false;
+  }
+  if (arguments.size() > 1) {
+    error = FillIn(Tr("лишний аргумент «{argument}»: команде track нужен один файл элементов"),
+                   {{"argument", arguments[1]}});
+    return false;
+  }
+  line.source = arguments[0];
+  if (line.allSatellites && !line.satellites.empty()) {
+    error = Tr("--satellite и --all вместе не указываются");
+    return false;
+  }
+  if (!line.outFile.empty() && !line.outDir.empty()) {
+    error = Tr("--out и --out-dir вместе не указываются");
+    return false;
+  }
+  // The records hold four-digit years.
+  constexpr std::int64_t kYear10000 = 253402300800;
+  if (line.fromSeconds &&
+      *line.fromSeconds + std::int64_t{line.days.value_or(kLongestTrackDays)} * 86400 >
+          kYear10000) {
+    error = Tr("--from: трасса должна кончаться до 10000 года");
     return false;
   }
   return true;
@@ -363,6 +491,8 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
       return true;
     case CliCommand::kSketch:
       return ApplySketchArguments(arguments, line, error);
+    case CliCommand::kTrack:
+      return ApplyTrackArguments(arguments, line, error);
     case CliCommand::kNone:
       break;
   }
@@ -381,6 +511,8 @@ const char* CommandWord(CliCommand command) {
       return "kml";
     case CliCommand::kSketch:
       return "sketch";
+    case CliCommand::kTrack:
+      return "track";
     case CliCommand::kNone:
       break;
   }
@@ -423,7 +555,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& words) {
       return result;
     }
     for (const std::string_view before : given) {
-      if (before == name) {
+      // Every --satellite names one more satellite.
+      if (before == name && option.definition->id != OptionId::kSatellite) {
         result.error = FillIn(Tr("параметр {option} указан дважды"), {{"option", name}});
         return result;
       }

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-enum class CliCommand { kNone, kConvert, kPasses, kKml, kSketch };
+enum class CliCommand { kNone, kConvert, kPasses, kKml, kSketch, kTrack };
 
 enum class PassFormat { kList, kCsv, kJson, kIcs };
 
@@ -42,8 +42,16 @@ struct CommandLine {
   std::string stationsFile;  // --stations FILE
   std::string outFile;       // --out FILE (sketch: the SVG file, which it needs)
 
-  // convert
+  // convert; track: the element sets
   std::string source;
+
+  // track
+  std::vector<std::string> satellites;      // --satellite NAME|NUMBER, in the order given
+  bool allSatellites = false;               // --all
+  std::optional<std::int64_t> fromSeconds;  // --from, seconds since 1970-01-01T00:00:00Z
+  std::optional<int> days;                  // --days, 1 to 366
+  std::optional<int> trackStepSeconds;      // --step, 1 to 10
+  std::string outDir;                       // --out-dir DIR
 
   // kml, and sketch with its one pass
   std::vector<std::int32_t> passNumbers;  // from 1, in the order given

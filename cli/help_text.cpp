@@ -24,6 +24,7 @@ constexpr const char* kProgramHelp = TrMark(
     "  kml НОМЕР... | --all   записать KML-файлы прохождений и их строки в log.dat\n"
     "  sketch НОМЕР --out ФАЙЛ.svg\n"
     "                         нарисовать прохождение в SVG-файл, как в подсказке окна\n"
+    "  track ЭЛЕМЕНТЫ         рассчитать по элементам орбиты (TLE, OMM) файл трека спутника\n"
     "\n"
     "Общие параметры (до или после команды):\n"
     "  --folder ПАПКА    папка программы с conv.dat, log.dat, tervane.ini и KML-файлами\n"
@@ -148,6 +149,41 @@ constexpr const char* kSketchHelp = TrMark(
     "Общие параметры: --folder ПАПКА, --wait СЕКУНДЫ, --quiet, --lang (см. velmora-cli\n"
     "--help).\n");
 
+constexpr const char* kTrackUsage = TrMark(
+    "Использование: velmora-cli [общие параметры] track ЭЛЕМЕНТЫ [--satellite ИМЯ|НОМЕР]...\n"
+    "                   [--all] [--from КОГДА] [--days N] [--step С]\n"
+    "                   [--out ФАЙЛ | --out-dir ПАПКА]\n");
+
+constexpr const char* kTrackHelp = TrMark(
+    "\n"
+    "Рассчитывает по элементам орбиты из файла ЭЛЕМЕНТЫ (TLE в две или три строки, OMM в XML,\n"
+    "KVN, JSON или CSV) трек спутника по модели SGP4/SDP4 и пишет его файлом трека, который\n"
+    "читают окно и команда convert: в первых 100 знаках — заголовок (спутник, его номер,\n"
+    "эпоха элементов, отрезок времени, модель), затем запись на каждый шаг: время UTC,\n"
+    "широта, долгота и высота в км. На каждый спутник — один файл, названный по спутнику\n"
+    "(буквы и цифры имени, прочие знаки — «_», без имени — номер), с расширением .txt, в\n"
+    "папке программы; файл пишется целиком или никак.\n"
+    "\n"
+    "Параметры:\n"
+    "  --satellite ИМЯ|НОМЕР  спутник по имени или по номеру в каталоге; можно указать\n"
+    "                    несколько раз. Без --satellite и --all файл должен содержать один набор\n"
+    "  --all             все спутники файла\n"
+    "  --from КОГДА      начало трека: ГГГГ-ММ-ДД (00:00 UTC этого дня) или ГГГГ-ММ-ДДTЧЧ:ММ:ССZ;\n"
+    "                    по умолчанию 00:00 UTC сегодняшнего дня, а для элементов старше 30 суток "
+    "—\n"
+    "                    00:00 UTC дня их эпохи (об этом говорится в потоке ошибок)\n"
+    "  --days N          длина трека, сутки, от 1 до 366 (по умолчанию 14)\n"
+    "  --step С          шаг трека, целые секунды от 1 до 10 (по умолчанию 10)\n"
+    "  --out ФАЙЛ        записать трек одного спутника в ФАЙЛ\n"
+    "  --out-dir ПАПКА   записать файлы треков в ПАПКУ\n"
+    "\n"
+    "Спутник, сошедший с орбиты внутри отрезка, кончает трек последней верной точкой; об этом\n"
+    "говорится в потоке ошибок. Имя или номер, которых нет в файле, — неверная командная\n"
+    "строка (код 2); файл, где нет ни одного годного набора, — код 1.\n"
+    "\n"
+    "Общие параметры: --folder ПАПКА, --quiet, --lang (см. velmora-cli --help). Папку\n"
+    "программы команда не занимает: она пишет только файлы треков, и окно может быть открыто.\n");
+
 }  // namespace
 
 std::string UsageText(CliCommand command) {
@@ -160,6 +196,8 @@ std::string UsageText(CliCommand command) {
       return std::string(Tr(kKmlUsage));
     case CliCommand::kSketch:
       return std::string(Tr(kSketchUsage));
+    case CliCommand::kTrack:
+      return std::string(Tr(kTrackUsage));
     case CliCommand::kNone:
       break;
   }
@@ -176,6 +214,8 @@ std::string HelpText(CliCommand command) {
       return UsageText(command) + Tr(kKmlHelp);
     case CliCommand::kSketch:
       return UsageText(command) + Tr(kSketchHelp);
+    case CliCommand::kTrack:
+      return UsageText(command) + Tr(kTrackHelp);
     case CliCommand::kNone:
       break;
   }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/translation.h"
 #include "orbit/ground_point.h"
 #include "orbit/wgs72.h"
 #include "time/utc_text.h"
 #include "track/conv_dat_writer.h"
-#include "track/source_track_text.h"
 
 namespace velmora {
 
@@ -56,6 +56,12 @@ ElementsTrackRun RunTrack(Sgp4Model& model, const TrackSpan& span, Take take, Ti
   return run;
 }
 
+void ShowComputing(JobHost& host, std::int64_t done, std::int64_t count) {
+  host.ShowProgress(JobStage::kComputingTrack,
+                    static_cast<double>(done) / static_cast<double>(count));
+  host.ProcessPendingEvents();
+}
+
 }  // namespace
 
 std::int64_t DayStartSeconds(std::int64_t seconds) {
@@ -86,35 +92,75 @@ double PerigeeHeightKm(const ElementSet& elements) {
   return (semiMajorAxis * (1.0 - elements.eccentricity) - 1.0) * wgs72::kEarthRadiusKm;
 }
 
-ElementsTrackWritten WriteElementsTrackText(Sgp4Model& model, const ElementSet& elements,
-                                            const TrackSpan& span, const std::string& path,
-                                            FileLayer& files) {
+std::string SatelliteName(const ElementSet& elements) {
+  return elements.name.empty() ? std::string(Tr("без имени")) : elements.name;
+}
+
+std::string ModelRefusedMessage(const std::string& satellite, int catalogNumber, OrbitError error) {
+  return FillIn(Tr("Набор элементов спутника {satellite} ({number}) не принят моделью, ошибка "
+                   "{code}: {meaning}"),
+                {{"satellite", satellite},
+                 {"number", std::to_string(catalogNumber)},
+                 {"code", std::to_string(OrbitErrorCode(error))},
+                 {"meaning", OrbitErrorMeaning(error)}});
+}
+
+std::string TrackEndedEarlyMessage(const std::string& satellite, const ElementsTrackRun& run) {
+  const std::string time = UtcSecondsText(run.stopSeconds);
+  if (run.beyondRecordRange) {
+    return FillIn(Tr("Спутник {satellite}: в {time} точка трассы вне пределов записи; трасса "
+                     "кончается последней верной точкой"),
+                  {{"satellite", satellite}, {"time", time}});
+  }
+  return FillIn(Tr("Спутник {satellite}: в {time} расчёт остановлен, ошибка {code}: {meaning}; "
+                   "трасса кончается последней верной точкой"),
+                {{"satellite", satellite},
+                 {"time", time},
+                 {"code", std::to_string(OrbitErrorCode(run.stop))},
+                 {"meaning", OrbitErrorMeaning(run.stop)}});
+}
+
+std::string NoTrackMessage(const std::string& satellite, const ElementsTrackRun& run,
+                           const std::string& file) {
+  const std::string time = UtcSecondsText(run.stopSeconds);
+  if (run.beyondRecordRange) {
+    return FillIn(Tr("Спутник {satellite}: в {time} точка трассы вне пределов записи; файл "
+                     "{file} не записан"),
+                  {{"satellite", satellite}, {"time", time}, {"file", file}});
+  }
+  return FillIn(Tr("Спутник {satellite}: в {time} расчёт невозможен, ошибка {code}: {meaning}; "
+                   "файл {file} не записан"),
+                {{"satellite", satellite},
+                 {"time", time},
+                 {"code", std::to_string(OrbitErrorCode(run.stop))},
+                 {"meaning", OrbitErrorMeaning(run.stop)},
+                 {"file", file}});
+}
+
+ElementsTrackRun WriteElementsTrackText(Sgp4Model& model, const ElementSet& elements,
+                                        const TrackSpan& span, const TextBlockWriter& write,
+                                        JobHost& host, bool& writeFailed) {
   SourceTrackTitle title;
   title.satellite = elements.name;
   title.catalogNumber = elements.catalog_number;
   title.epochUtc = EpochUtcText(model);
   title.model = ModelName(model);
   title.span = span;
-  ElementsTrackWritten result;
-  SourceTrackWriter writer(path, files);
-  bool opened = false;
-  bool failed = false;
-  result.run = RunTrack(
+  SourceTrackWriter writer(write);
+  bool started = false;
+  writeFailed = false;
+  const ElementsTrackRun run = RunTrack(
       model, span,
       [&](const TrackInstant& instant, const RecordedGroundPoint& point) {
-        if (!opened) {
-          opened = true;
-          if (!writer.Open(title)) return !(failed = true);
+        if (!started) {
+          started = true;
+          writer.Open(title);
         }
-        return writer.Append(instant, point) || !(failed = true);
+        return writer.Append(instant, point) || !(writeFailed = true);
       },
-      [](std::int64_t, std::int64_t) {});
-  if (failed || (result.run.records > 0 && !writer.Commit())) {
-    result.error = writer.Error();
-    return result;
-  }
-  result.written = result.run.records > 0;
-  return result;
+      [&host](std::int64_t done, std::int64_t count) { ShowComputing(host, done, count); });
+  if (!writeFailed && run.records > 0 && !writer.Commit()) writeFailed = true;
+  return run;
 }
 
 ElementsTrackWritten WriteElementsConvDat(Sgp4Model& model, const TrackSpan& span,
@@ -135,11 +181,7 @@ ElementsTrackWritten WriteElementsConvDat(Sgp4Model& model, const TrackSpan& spa
         SourceTrackFields(instant, point, fields, start);
         return writer.Append(fields, start) || !(failed = true);
       },
-      [&host](std::int64_t done, std::int64_t count) {
-        host.ShowProgress(JobStage::kComputingTrack,
-                          static_cast<double>(done) / static_cast<double>(count));
-        host.ProcessPendingEvents();
-      });
+      [&host](std::int64_t done, std::int64_t count) { ShowComputing(host, done, count); });
   if (failed || (result.run.records > 0 && !writer.Commit())) {
     result.error = writer.Error();
     return result;

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "common/file_layer.h"
 #include "common/job_host.h"
 #include "common/program_folder.h"
 #include "orbit/element_set.h"
 #include "orbit/sgp4_model.h"
+#include "track/source_track_text.h"
 #include "track/track_span.h"
 
 namespace velmora {
@@ -59,10 +59,23 @@ struct ElementsTrackWritten {
   ElementsTrackRun run;
 };
 
-// The source-track text of the set over the span at `path`, whole or not at all.
-ElementsTrackWritten WriteElementsTrackText(Sgp4Model& model, const ElementSet& elements,
-                                            const TrackSpan& span, const std::string& path,
-                                            FileLayer& files = SystemFileLayer());
+// The satellite's name for a message: its name, or "без имени".
+std::string SatelliteName(const ElementSet& elements);
+
+// The messages of a computed track, for the status box and velmora-cli alike: a set the model
+// refuses; a track that ends at its last good point (its satellite lost within the span, or a
+// point too far out for a record); a track without a single point, whose file is not written.
+std::string ModelRefusedMessage(const std::string& satellite, int catalogNumber, OrbitError error);
+std::string TrackEndedEarlyMessage(const std::string& satellite, const ElementsTrackRun& run);
+std::string NoTrackMessage(const std::string& satellite, const ElementsTrackRun& run,
+                           const std::string& file);
+
+// The source-track text of the set over the span, handed to `write` a block at a time (nothing
+// when not even the first point can be computed); the progress and event runs go to the host.
+// `writeFailed` tells that `write` gave false, which ended the text.
+ElementsTrackRun WriteElementsTrackText(Sgp4Model& model, const ElementSet& elements,
+                                        const TrackSpan& span, const TextBlockWriter& write,
+                                        JobHost& host, bool& writeFailed);
 
 // conv.dat of the set over the span, in the program folder, whole or not at all, with the
 // computing's progress and event runs told to the host (no message).

@@ -14,33 +14,8 @@ namespace {
 
 using Result = ElementsConvertOutcome::Result;
 
-std::string SatelliteName(const ElementSet& elements) {
-  return elements.name.empty() ? std::string(Tr("без имени")) : elements.name;
-}
-
 void ShowFaults(const ElementSetsRead& read, JobHost& host) {
   for (const std::string& fault : read.faults) host.ShowStatus(fault, false);
-}
-
-// The line that tells why a track ends before its span does.
-std::string EndedEarlyText(const std::string& satellite, const ElementsTrackRun& run,
-                           bool nothingWritten) {
-  const std::string time = UtcSecondsText(run.stopSeconds);
-  if (run.beyondRecordRange) {
-    return FillIn(nothingWritten ? Tr("Спутник {satellite}: в {time} точка трассы вне пределов "
-                                      "записи; файл conv.dat не записан")
-                                 : Tr("Спутник {satellite}: в {time} точка трассы вне пределов "
-                                      "записи; трасса кончается последней верной точкой"),
-                  {{"satellite", satellite}, {"time", time}});
-  }
-  return FillIn(nothingWritten ? Tr("Спутник {satellite}: в {time} расчёт невозможен, ошибка "
-                                    "{code}: {meaning}; файл conv.dat не записан")
-                               : Tr("Спутник {satellite}: в {time} расчёт остановлен, ошибка "
-                                    "{code}: {meaning}; трасса кончается последней верной точкой"),
-                {{"satellite", satellite},
-                 {"time", time},
-                 {"code", std::to_string(OrbitErrorCode(run.stop))},
-                 {"meaning", OrbitErrorMeaning(run.stop)}});
 }
 
 TrackElements ElementsOfTrack(const ReadElementSet& set, const Sgp4Model& model) {
@@ -65,12 +40,7 @@ ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSet
   outcome.satellite = SatelliteName(elements);
   const Sgp4Creation created = Sgp4Model::Create(elements);
   if (!created.model) {
-    host.ShowStatus(FillIn(Tr("Набор элементов спутника {satellite} ({number}) не принят "
-                              "моделью, ошибка {code}: {meaning}"),
-                           {{"satellite", SatelliteName(elements)},
-                            {"number", std::to_string(elements.catalog_number)},
-                            {"code", std::to_string(OrbitErrorCode(created.error))},
-                            {"meaning", OrbitErrorMeaning(created.error)}}),
+    host.ShowStatus(ModelRefusedMessage(outcome.satellite, elements.catalog_number, created.error),
                     true);
     outcome.result = Result::kRefusedByModel;
     outcome.modelError = created.error;
@@ -99,7 +69,7 @@ ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSet
   outcome.run = written.run;
   if (!written.written) {
     if (written.run.records == 0 && written.error.empty()) {
-      host.ShowStatus(EndedEarlyText(outcome.satellite, written.run, true), false);
+      host.ShowStatus(NoTrackMessage(outcome.satellite, written.run, kTrackFileName), false);
       outcome.result = Result::kNoPoint;
     } else {
       host.ShowStatus(
@@ -134,7 +104,7 @@ ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSet
 }  // namespace
 
 std::string EndedEarlyMessage(const ElementsConvertOutcome& outcome) {
-  return EndedEarlyText(outcome.satellite, outcome.run, false);
+  return TrackEndedEarlyMessage(outcome.satellite, outcome.run);
 }
 
 ElementsConvertOutcome ConvertElementSets(const std::string& sourcePath,

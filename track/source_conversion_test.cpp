@@ -46,6 +46,7 @@ class SourceConversionTest : public ::testing::Test {
   }
   TempFolder folder_;
   RecordingJobHost host_;
+  RecordingJobHost importHost_;
 };
 
 TEST_F(SourceConversionTest, OneSetGivesTheConvDatOfItsTrackFileAndItsElementsBeside) {
@@ -66,9 +67,18 @@ TEST_F(SourceConversionTest, OneSetGivesTheConvDatOfItsTrackFileAndItsElementsBe
   ASSERT_EQ(1u, read.sets.size());
   Sgp4Model model = *Sgp4Model::Create(read.sets.front().elements).model;
   TempFolder viaText;
-  const ElementsTrackWritten text = WriteElementsTrackText(
-      model, read.sets.front().elements, outcome.elements.span, viaText.File("ISS__ZARYA_.txt"));
-  ASSERT_TRUE(text.written) << text.error;
+  std::string text;
+  bool writeFailed = true;
+  const ElementsTrackRun run = WriteElementsTrackText(
+      model, read.sets.front().elements, outcome.elements.span,
+      [&text](std::string_view block) {
+        text += block;
+        return true;
+      },
+      importHost_, writeFailed);
+  ASSERT_FALSE(writeFailed);
+  ASSERT_EQ(120960, run.records);
+  viaText.Write("ISS__ZARYA_.txt", text);
   RecordingJobHost importHost;
   ASSERT_EQ(ConvertOutcome::Result::kWritten,
             ConvertTrajectory(viaText.File("ISS__ZARYA_.txt"), viaText.Path(), importHost).result);

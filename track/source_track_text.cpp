@@ -169,10 +169,13 @@ void SourceTrackFields(const TrackInstant& instant, const RecordedGroundPoint& p
 }
 
 SourceTrackWriter::SourceTrackWriter(std::string targetPath, FileLayer& files)
-    : writer_(std::move(targetPath), files) {}
+    : file_(std::make_unique<FileWriter>(std::move(targetPath), files)),
+      write_([this](std::string_view block) { return file_->Write(block); }) {}
+
+SourceTrackWriter::SourceTrackWriter(TextBlockWriter write) : write_(std::move(write)) {}
 
 bool SourceTrackWriter::Open(const SourceTrackTitle& title) {
-  if (!writer_.Open()) return false;
+  if (file_ && !file_->Open()) return false;
   buffer_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
   out_ = buffer_.get();
   flushFrom_ = buffer_.get() + kBlockSize - kMaxSourceRecordLength;
@@ -184,12 +187,16 @@ bool SourceTrackWriter::Open(const SourceTrackTitle& title) {
 
 bool SourceTrackWriter::Flush() {
   char* const begin = buffer_.get();
-  const bool written =
-      writer_.Write(std::string_view(begin, static_cast<std::size_t>(out_ - begin)));
+  const bool written = write_(std::string_view(begin, static_cast<std::size_t>(out_ - begin)));
   out_ = begin;
   return written;
 }
 
-bool SourceTrackWriter::Commit() { return Flush() && writer_.Commit(); }
+bool SourceTrackWriter::Commit() { return Flush() && (!file_ || file_->Commit()); }
+
+const std::string& SourceTrackWriter::Error() const {
+  static const std::string kNone;
+  return file_ ? file_->Error() : kNone;
+}
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,26 +67,36 @@ char* AppendSourceTrackRecord(char* out, const TrackInstant& instant,
 void SourceTrackFields(const TrackInstant& instant, const RecordedGroundPoint& point,
                        PlainTrackFields& fields, TrackPoint& start);
 
-// The text file of a track, written whole or not at all through FileWriter.
+// Where the text goes, a block at a time: a file the caller writes whole or not at all. Gives
+// false when the block could not be written (the caller then knows why).
+using TextBlockWriter = std::function<bool(std::string_view)>;
+
+// The text of a track, made a block at a time, for a file the writer keeps itself (whole or not
+// at all, through FileWriter) or for the caller's own.
 class SourceTrackWriter {
  public:
-  explicit SourceTrackWriter(std::string targetPath, FileLayer& files = SystemFileLayer());
+  SourceTrackWriter(std::string targetPath, FileLayer& files = SystemFileLayer());
+  explicit SourceTrackWriter(TextBlockWriter write);
+  SourceTrackWriter(const SourceTrackWriter&) = delete;
+  SourceTrackWriter& operator=(const SourceTrackWriter&) = delete;
 
-  // Each false, with Error() set, when the file cannot be made or written.
+  // Each false, with Error() set for a file of the writer's own, when the text cannot be
+  // written. Open writes the header; nothing is handed on before the first block is full.
   bool Open(const SourceTrackTitle& title);
   bool Append(const TrackInstant& instant, const RecordedGroundPoint& point) {
     out_ = AppendSourceTrackRecord(out_, instant, point);
     return out_ <= flushFrom_ || Flush();
   }
-  // Writes what is still held, syncs the new file and renames it over the target.
+  // Hands on what is still held; a file of the writer's own is then synced and put in place.
   bool Commit();
-  const std::string& Error() const { return writer_.Error(); }
+  const std::string& Error() const;
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{256} << 10;
   bool Flush();
 
-  FileWriter writer_;
+  std::unique_ptr<FileWriter> file_;  // only for a file of the writer's own
+  TextBlockWriter write_;
   std::unique_ptr<char[]> buffer_;
   char* out_ = nullptr;
   const char* flushFrom_ = nullptr;

@@ -135,18 +135,22 @@ TEST(SourceTrackWriterTest, ReadsBackThroughTheImportAsItsFieldsWriteConvDat) {
   const std::vector<RecordedGroundPoint> points = Points(2000);
 
   TempFolder fromText;
-  {
-    SourceTrackWriter writer(fromText.File("iss.txt"));
-    ASSERT_TRUE(writer.Open(title)) << writer.Error();
-    TrackInstant instant = TrackInstant::At(title.span.startSeconds);
-    for (const RecordedGroundPoint& point : points) {
-      ASSERT_TRUE(writer.Append(instant, point));
-      instant.Advance(title.span.stepSeconds);
-    }
-    EXPECT_FALSE(fromText.Exists("iss.txt")) << "written whole or not at all";
-    ASSERT_TRUE(writer.Commit()) << writer.Error();
+  std::string text;
+  int blocks = 0;
+  SourceTrackWriter writer([&](std::string_view block) {
+    text += block;
+    ++blocks;
+    return true;
+  });
+  ASSERT_TRUE(writer.Open(title));
+  TrackInstant instant = TrackInstant::At(title.span.startSeconds);
+  for (const RecordedGroundPoint& point : points) {
+    ASSERT_TRUE(writer.Append(instant, point));
+    instant.Advance(title.span.stepSeconds);
   }
-  const std::string text = fromText.Read("iss.txt");
+  EXPECT_EQ(0, blocks) << "a block is handed on when full";
+  ASSERT_TRUE(writer.Commit());
+  fromText.Write("iss.txt", text);
   EXPECT_EQ(std::string::npos, text.find('\r'));
   EXPECT_EQ("2012-12-31T23:00:00Z 1 d 7 s", text.substr(text.find("2012-12-31T"), 28));
   const std::size_t firstRecord = 100;
@@ -159,21 +163,21 @@ TEST(SourceTrackWriterTest, ReadsBackThroughTheImportAsItsFieldsWriteConvDat) {
   ASSERT_EQ("Файл conv.dat записан", host.messages.back().text) << host.statusText;
 
   TempFolder direct;
-  ConvDatWriter writer(direct.Path());
-  ASSERT_TRUE(writer.Open());
-  TrackInstant instant = TrackInstant::At(title.span.startSeconds);
+  ConvDatWriter convDat(direct.Path());
+  ASSERT_TRUE(convDat.Open());
+  instant = TrackInstant::At(title.span.startSeconds);
   for (const RecordedGroundPoint& point : points) {
     PlainTrackFields fields;
     TrackPoint start;
     SourceTrackFields(instant, point, fields, start);
-    ASSERT_TRUE(writer.Append(fields, start));
+    ASSERT_TRUE(convDat.Append(fields, start));
     instant.Advance(title.span.stepSeconds);
   }
-  ASSERT_TRUE(writer.Commit());
-  const std::string convDat = direct.Read("conv.dat");
-  EXPECT_EQ(fromText.Read("conv.dat"), convDat);
+  ASSERT_TRUE(convDat.Commit());
+  const std::string written = direct.Read("conv.dat");
+  EXPECT_EQ(fromText.Read("conv.dat"), written);
   EXPECT_EQ(points.size(),
-            static_cast<std::size_t>(std::count(convDat.begin(), convDat.end(), '\n')));
+            static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')));
 }
 
 TEST(TrackInstantTest, StepsCarryThroughMinutesDaysMonthsAndLeapYears) {
