@@ -9,6 +9,7 @@
 #include "common/file_access.h"
 #include "common/file_reading.h"
 #include "common/translation.h"
+#include "orbit/element_values.h"
 #include "orbit/omm_forms.h"
 #include "orbit/tle_reader.h"
 
@@ -49,12 +50,6 @@ bool ReadFileStart(const std::string& path, std::uint64_t limit, bool refuseLarg
   return true;
 }
 
-// A UTF-8 byte order mark, which some programs write at a text's start, is not part of it.
-std::string_view WithoutByteOrderMark(std::string_view text) {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
-}
-
 bool IsEmptyText(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -63,11 +58,12 @@ bool IsEmptyText(std::string_view text) {
 
 ElementFormat RecognizeElementFormat(std::string_view text) {
   text = WithoutByteOrderMark(text.substr(0, kRecognitionLength));
+  // A TLE first: its name line may hold any text, even one that starts as an OMM form does.
+  if (StartsWithTle(text)) return ElementFormat::kTle;
   if (StartsWithOmmXml(text)) return ElementFormat::kOmmXml;
   if (StartsWithOmmJson(text)) return ElementFormat::kOmmJson;
   if (StartsWithOmmKvn(text)) return ElementFormat::kOmmKvn;
   if (StartsWithOmmCsv(text)) return ElementFormat::kOmmCsv;
-  if (StartsWithTle(text)) return ElementFormat::kTle;
   return ElementFormat::kNone;
 }
 

@@ -162,6 +162,9 @@ TEST(TleReader, TableOfRefusedSets) {
        "больше 0"},
       {"eccentricity with a blank", Set(line1, Changed(line2, 27, "00 6703")),
        "Файл t.tle, строка 3: поле «эксцентриситет» (знаки 27-33) «00 6703» — не число"},
+      {"a field shifted by one column", Set() + Set(line1, Changed(line2, 9, "  51.641")),
+       "Файл t.tle, строка 6: поле «наклонение» (знаки 9-16) «  51.641» — десятичная точка "
+       "должна стоять в знаке 12"},
       {"mean anomaly not a number", Set(line1, Changed(line2, 44, "325.02x8")),
        "Файл t.tle, строка 3: поле «средняя аномалия» (знаки 44-51) «325.02x8» — не число"},
       {"day 366 of a common year", Set(Changed(line1, 19, "23366.00000000")),
@@ -220,6 +223,15 @@ TEST(TleReader, TestOptionsPassOverTheChecksumAndTheTextAfterColumn69) {
   EXPECT_EQ(read.sets[0].text.substr(read.sets[0].text.size() - 35), line2.substr(69));
 }
 
+TEST(TleReader, FilesJoinedWithTheirByteOrderMarksKeepEverySet) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const ElementSetsRead read = Parse(mark + Set() + mark + kIssLine1 + "\n" + kIssLine2 + "\n");
+  ASSERT_TRUE(read.faults.empty()) << read.faults[0];
+  ASSERT_EQ(read.sets.size(), 2u);
+  EXPECT_EQ(read.sets[0].elements.name, "ISS (ZARYA)");
+  EXPECT_EQ(read.sets[1].elements.name, "");
+}
+
 TEST(TleReader, AFaultySetDoesNotStopTheOthers) {
   const std::string second = Changed(kIssLine1, 3, "00005");
   const std::string text =
@@ -244,6 +256,9 @@ TEST(ElementFormat, TellsElementSetsFromAGroundTrack) {
   std::string wrongSum = kIssLine1;
   wrongSum[68] = '0';
   EXPECT_EQ(RecognizeElementFormat(Set(wrongSum)), ElementFormat::kTle);
+  EXPECT_EQ(
+      RecognizeElementFormat("CCSDS_OMM_VERS = 2.0\n" + std::string(kIssLine1) + "\n" + kIssLine2),
+      ElementFormat::kTle);
 
   // A ground track: a free header of 100 characters, then records; this one crosses from the
   // 1st to the 2nd of the month, so that two records start with "1 " and "2 ".

@@ -19,6 +19,9 @@ bool ParseDecimal(std::string_view text, double& value);
 // A whole number of digits only, at most `largest`; false otherwise.
 bool ParseDigits(std::string_view text, long largest, long& value);
 
+// The text without the UTF-8 byte order mark that some programs write at a text's start.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // The text without blanks and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 

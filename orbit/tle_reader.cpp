@@ -17,14 +17,15 @@ struct Column {
   int first;
   int last;
   const char* name;
+  int point = 0;  // the column of the decimal point, where the layout fixes it
 };
 
 constexpr Column kCatalogNumber{3, 7, TrMark("номер по каталогу")};
 constexpr Column kClassification{8, 8, TrMark("классификация")};
 constexpr Column kDesignator{10, 17, TrMark("международное обозначение")};
 constexpr Column kEpochYear{19, 20, TrMark("год эпохи")};
-constexpr Column kEpochDay{21, 32, TrMark("день года эпохи")};
-constexpr Column kMeanMotionDot{34, 43, TrMark("первая производная среднего движения")};
+constexpr Column kEpochDay{21, 32, TrMark("день года эпохи"), 24};
+constexpr Column kMeanMotionDot{34, 43, TrMark("первая производная среднего движения"), 35};
 constexpr Column kMeanMotionDdot{45, 52, TrMark("вторая производная среднего движения")};
 constexpr Column kBstar{54, 61, "BSTAR"};
 constexpr Column kEphemerisType{63, 63, TrMark("тип эфемерид")};
@@ -37,12 +38,12 @@ struct Line2Field {
   RangedValue value;
 };
 constexpr Line2Field kLine2Fields[] = {
-    {{9, 16, TrMark("наклонение")}, RangedValue::kInclination},
-    {{18, 25, TrMark("долгота восходящего узла")}, RangedValue::kRaan},
+    {{9, 16, TrMark("наклонение"), 12}, RangedValue::kInclination},
+    {{18, 25, TrMark("долгота восходящего узла"), 21}, RangedValue::kRaan},
     {{27, 33, TrMark("эксцентриситет")}, RangedValue::kEccentricity},
-    {{35, 42, TrMark("аргумент перигея")}, RangedValue::kArgOfPerigee},
-    {{44, 51, TrMark("средняя аномалия")}, RangedValue::kMeanAnomaly},
-    {{53, 63, TrMark("среднее движение")}, RangedValue::kMeanMotion},
+    {{35, 42, TrMark("аргумент перигея"), 38}, RangedValue::kArgOfPerigee},
+    {{44, 51, TrMark("средняя аномалия"), 47}, RangedValue::kMeanAnomaly},
+    {{53, 63, TrMark("среднее движение"), 55}, RangedValue::kMeanMotion},
 };
 
 std::string_view FieldText(std::string_view line, Column column) {
@@ -174,6 +175,28 @@ class SetReader {
                                     {"why", why}}));
   }
 
+  // A decimal field; where the layout fixes its decimal point, the point must stand there, so
+  // that a line whose fields have shifted is never read as other values. The eccentricity's
+  // seven digits stand after an implied point.
+  bool ReadDecimal(std::string_view line, int lineNumber, Column column, double& value) {
+    const std::string_view text = FieldText(line, column);
+    if (column.point > 0 && line[column.point - 1] != '.') {
+      return FailField(lineNumber, column, text,
+                       FillIn(Tr("десятичная точка должна стоять в знаке {column}"),
+                              {{"column", std::to_string(column.point)}}));
+    }
+    std::string decimal;
+    if (column.point == 0) {
+      if (text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return FailField(lineNumber, column, text, Tr("не число"));
+      }
+      decimal = ".";
+    }
+    decimal.append(column.point == 0 ? text : TrimBlanks(text));
+    if (!ParseDecimal(decimal, value)) return FailField(lineNumber, column, text, Tr("не число"));
+    return true;
+  }
+
   bool CheckLayout(std::string_view line, int lineNumber) {
     const std::size_t length = TrimBlanks(line).empty() ? 0 : line.find_last_not_of(" \t") + 1;
     if (length < kLineLength) {
@@ -220,17 +243,12 @@ class SetReader {
     // Two digits name the years of the space age: 57 to 99 are 1957 to 1999, 00 to 56 the
     // years 2000 to 2056.
     set.epoch_year = static_cast<int>(year < 57 ? 2000 + year : 1900 + year);
+    if (!ReadDecimal(line, at, kEpochDay, set.epoch_day)) return false;
     const std::string_view dayText = FieldText(line, kEpochDay);
-    if (!ParseDecimal(TrimBlanks(dayText), set.epoch_day)) {
-      return FailField(at, kEpochDay, dayText, Tr("не число"));
-    }
     if (const char* fault = EpochDayFault(set.epoch_year, set.epoch_day)) {
       return FailField(at, kEpochDay, dayText, fault);
     }
-    const std::string_view dotText = FieldText(line, kMeanMotionDot);
-    if (!ParseDecimal(TrimBlanks(dotText), set.mean_motion_dot)) {
-      return FailField(at, kMeanMotionDot, dotText, Tr("не число"));
-    }
+    if (!ReadDecimal(line, at, kMeanMotionDot, set.mean_motion_dot)) return false;
     return ReadLine1Tail(set);
   }
 
@@ -272,18 +290,7 @@ class SetReader {
                               {{"number", FieldText(lines_.line1, kCatalogNumber)}}));
     }
     for (const Line2Field& field : kLine2Fields) {
-      const std::string_view text = FieldText(line, field.column);
-      // The eccentricity's seven digits stand after an implied decimal point.
-      std::string decimal;
-      if (field.value == RangedValue::kEccentricity) decimal = ".";
-      decimal.append(field.value == RangedValue::kEccentricity ? text : TrimBlanks(text));
-      double value = 0;
-      if (!ParseDecimal(decimal, value) ||
-          (field.value == RangedValue::kEccentricity &&
-           text.find_first_not_of("0123456789") != std::string_view::npos)) {
-        return FailField(at, field.column, text, Tr("не число"));
-      }
-      set.*MemberOf(field.value) = value;
+      if (!ReadDecimal(line, at, field.column, set.*MemberOf(field.value))) return false;
     }
     long revolutions = 0;
     const std::string_view revolutionText = FieldText(line, kRevolutionNumber);
@@ -400,6 +407,7 @@ bool StartsWithTle(std::string_view text) {
   std::string_view meaningful[3];
   int count = 0;
   while (count < 3 && lines.Next(line)) {
+    line = WithoutByteOrderMark(line);
     if (!IsSkipped(line)) meaningful[count++] = line;
   }
   const int first = KindOf(meaningful[0]) == LineKind::kLine1 ? 0 : 1;
@@ -415,6 +423,8 @@ void ReadTleSets(std::string_view text, std::string_view fileName,
   TextLines lines(text);
   std::string_view line;
   while (lines.Next(line)) {
+    // Files joined one after the other may bring their byte order marks along.
+    line = WithoutByteOrderMark(line);
     if (!IsSkipped(line)) grouper.Take(line, lines.Number());
   }
   grouper.Finish();
