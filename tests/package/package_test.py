@@ -4,8 +4,9 @@ unpacked with dpkg-deb -x, and both programs run from the unpacked tree.
 
 Checks that lintian finds no error; that the package holds the programs in /usr/bin, the menu
 entry and the icons where the desktop finds them, the manual pages in English and Russian where
-man finds them (compressed with gzip -9n), the copyright file and the changelog of this version;
-and that its dependencies are declared. Then the unpacked velmora-cli prints its help, and the
+man finds them (compressed with gzip -9n), the copyright file, the changelog of this version and
+the English message catalogue; and that its dependencies are declared. Then the unpacked
+velmora-cli prints its help, in Russian and under an English locale in English, and the
 unpacked window, started on the offscreen platform in a fresh home folder from a folder it may not
 write (as /usr/bin is), makes ~/Velmora for the user alone, works there, and closes on SIGTERM as
 by its close button, saving its settings there. As root the window runs as the user nobody, since
@@ -86,7 +87,8 @@ def check_compressed(path):
 def check_files(tree, version, window):
     programs = ["velmora-cli"] + (["velmora"] if window else [])
     files = [f"{BIN}/{name}" for name in programs]
-    files += ["usr/share/doc/velmora/copyright", "usr/share/doc/velmora/changelog.gz"]
+    files += ["usr/share/doc/velmora/copyright", "usr/share/doc/velmora/changelog.gz",
+              "usr/share/locale/en/LC_MESSAGES/velmora.mo"]
     if window:
         files += ["usr/share/applications/velmora.desktop",
                   "usr/share/icons/hicolor/128x128/apps/velmora.png",
@@ -140,6 +142,13 @@ def check_cli_help(tree, scratch):
     text = helped.stdout.decode("utf-8")
     check(text.startswith("Использование: velmora-cli") and "convert" in text and
           "passes" in text and "kml" in text, f"velmora-cli --help printed {text!r}")
+    # Under an English locale the program finds the package's catalogue in share/locale beside
+    # its bin folder (/usr/share/locale once installed).
+    english = subprocess.run([os.path.join(tree, BIN, "velmora-cli"), "--help"],
+                             capture_output=True, cwd=scratch, check=False,
+                             env={**os.environ, "LC_ALL": "en_US.UTF-8", "LANGUAGE": ""})
+    check(english.returncode == 0 and english.stdout.startswith(b"Usage: velmora-cli"),
+          f"velmora-cli --help under en_US.UTF-8 printed {english.stdout[:80]!r}")
 
 
 def end_with_this_process():
