@@ -37,23 +37,24 @@ nlohmann::ordered_json ColumnValue(ColumnKind kind, const std::string& text) {
   return nullptr;
 }
 
-// The object of one row as it stands in the indented array: every line indented once more.
+// The object of one row as it stands in the indented array, as nlohmann-json indents an object
+// one level down: its members, each on a line of its own, and their values written by the
+// library (escaped, numbers in its shortest form). Only the frame is put together here, which
+// spares building an object for every row.
 std::string RowObjectText(const PassRow& row) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const PassColumn& column : PassColumns()) {
-    object[std::string(column.name)] = ColumnValue(column.kind, column.value(row));
+  const std::string memberIndent(2 * kIndent, ' ');
+  std::string text = std::string(kIndent, ' ') + "{\n";
+  const std::vector<PassColumn>& columns = PassColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    // The station names are checked as UTF-8 when they are read; anything else would be
+    // replaced rather than stop the output.
+    const std::string value =
+        ColumnValue(columns[i].kind, columns[i].value(row))
+            .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text.append(memberIndent).append("\"").append(columns[i].name).append("\": ").append(value);
+    text += i + 1 < columns.size() ? ",\n" : "\n";
   }
-  // The station names are checked as UTF-8 when they are read; anything else would be replaced
-  // rather than stop the output.
-  const std::string text =
-      object.dump(kIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  const std::string indent(kIndent, ' ');
-  std::string indented = indent;
-  for (const char c : text) {
-    indented += c;
-    if (c == '\n') indented += indent;  // a line end inside a string is written escaped
-  }
-  return indented;
+  return text.append(kIndent, ' ').append("}");
 }
 
 }  // namespace
