@@ -112,7 +112,7 @@ void Form1::ConnectControls() {
           [this](QListWidgetItem* item) { PassListChosen(item); });
   File1->installEventFilter(this);
   List1->installEventFilter(this);
-  new PassTooltip(List1, state_.Track, state_.Passes, state_.PassStation,
+  new PassTooltip(List1, state_.Track, state_.Passes, state_.PassStation, state_.PassElements,
                   [this] { return !jobRunning_; });
 
   connect(Command1, &QPushButton::clicked, this, [this] { ConvertSourceFile(); });
@@ -372,7 +372,12 @@ void Form1::ConvertSourceFile() {
 
 void Form1::SearchPasses() {
   RunJob([this] {
-    FindPasses(state_.ProgramFolder, state_.Settings, state_.Track, state_.Passes, *this);
+    const SearchOutcome outcome =
+        FindPasses(state_.ProgramFolder, state_.Settings, state_.Track, state_.Passes, *this);
+    // The tooltips tell of the elements of the track they show, found as it was loaded.
+    if (outcome == SearchOutcome::kSearched || outcome == SearchOutcome::kTrackFailed) {
+      state_.PassElements = MatchingConvDatElements(state_.ProgramFolder);
+    }
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "passes/station.h"
+#include "track/conv_dat_elements.h"
 #include "track/track_point.h"
 
 class QCloseEvent;
@@ -44,7 +46,9 @@ struct WindowState {
   AppSettings Settings;
   TrackTable Track;
   PassTable Passes;
-  Station PassStation;                  // the station and distance the pass list was found with
+  Station PassStation;  // the station and distance the pass list was found with
+  // The elements the searched track was computed from (conv.dat.elements matching conv.dat).
+  std::optional<TrackElements> PassElements;
   std::string SourceFilePath;           // set by a click in the file list; empty before
   std::int32_t SelectedPassNumber = 0;  // 1-based line of the pass list last clicked; 0 before
 };

@@ -421,6 +421,29 @@ TEST_F(WindowTest, FileListFollowsTheFolderAndTheChoiceStaysOnItsFile) {
   EXPECT_EQ(folder_.File("d.txt"), window.State().SourceFilePath);
 }
 
+// «Конвертировать файл» on a file of element sets: the track of its satellite, with the word of
+// which satellite and which span, and its elements beside conv.dat.
+TEST_F(WindowTest, ConvertingElementSetsWritesTheTrackOfTheirSatellite) {
+  folder_.Write("iss.txt",
+                "ISS (ZARYA)\n"
+                "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+                "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n");
+  Form1& window = StartShown();
+  DoubleClickLine("File1", 0);
+  // Elements older than a month: the span starts on their epoch's day.
+  EXPECT_EQ(
+      "Спутник ISS (ZARYA), номер 25544, эпоха элементов 2008-09-20T12:25:40.104Z\r\n"
+      "Трасса с 2008-09-20T00:00:00Z на 14 сут. с шагом 10 с\r\n"
+      "Эпоха элементов старше 30 суток: трасса начинается в 00:00 UTC дня эпохи\r\n"
+      "Количество записей= 120960\r\nФайл conv.dat записан",
+      window.StatusText());
+  EXPECT_TRUE(folder_.Exists("conv.dat.elements"));
+  Find<QLineEdit>("txtlat")->setText("32.3");
+  Find<QLineEdit>("txtLon")->setText("-79.3");
+  Click("Command2");
+  EXPECT_TRUE(window.State().PassElements.has_value());
+}
+
 TEST_F(WindowTest, CommandsWithNothingChosenDoNothing) {
   folder_.Write("track.txt", SourceTrack(3));
   folder_.Write("conv.dat", Track(kOnePass));

@@ -33,9 +33,9 @@ QString PngDataUrl(const QImage& image) {
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-QString DetailRows(const PassDetails& details) {
+QString DetailRows(const std::vector<PassDetailLine>& lines) {
   QString rows;
-  for (const PassDetailLine& line : PassDetailLines(details)) {
+  for (const PassDetailLine& line : lines) {
     // Kept on one line each: the sketch beside them would otherwise squeeze them into two.
     rows += QStringLiteral("<tr><td style=\"padding-right:8px; white-space:nowrap\">") +
             FromUtf8(line.label).toHtmlEscaped() +
@@ -63,8 +63,14 @@ QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio) {
 }
 
 QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::int32_t trackIndex,
-                        const Station& station, double pixelRatio) {
+                        const Station& station, double pixelRatio, const TrackElements* elements) {
   const PassDetails details = DescribePass(track, trackIndex, station);
+  std::vector<PassDetailLine> lines = PassDetailLines(details);
+  if (elements != nullptr) {
+    for (PassDetailLine& line : ElementsAgeLines(*elements, details.closestMjd)) {
+      lines.push_back(std::move(line));
+    }
+  }
   const std::string title =
       FillIn(Tr("Прохождение {number}"), {{"number", std::to_string(passNumber)}});
   QString html = QStringLiteral(
@@ -72,7 +78,7 @@ QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::i
                      "<p><b>") +
                  FromUtf8(title).toHtmlEscaped() +
                  QStringLiteral("</b></p><table cellspacing=\"0\" cellpadding=\"1\">") +
-                 DetailRows(details) + QStringLiteral("</table></td>");
+                 DetailRows(lines) + QStringLiteral("</table></td>");
   const QImage sketch =
       RenderSketch(PassSketchSvg(track, trackIndex, station), kTooltipSketchPx, pixelRatio);
   if (!sketch.isNull()) {
@@ -85,13 +91,15 @@ QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::i
 }
 
 PassTooltip::PassTooltip(QListWidget* list, const TrackTable& track, const PassTable& passes,
-                         const Station& station, std::function<bool()> available)
+                         const Station& station, const std::optional<TrackElements>& elements,
+                         std::function<bool()> available)
     : QObject(list),
       list_(list),
       viewport_(list->viewport()),
       track_(track),
       passes_(passes),
       station_(station),
+      elements_(elements),
       available_(std::move(available)) {
   viewport_->installEventFilter(this);
 }
@@ -113,10 +121,10 @@ bool PassTooltip::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  QToolTip::showText(
-      help->globalPos(),
-      PassTooltipHtml(passNumber, track_, trackIndex, station_, list_->devicePixelRatioF()),
-      list_->viewport(), list_->visualItemRect(item));
+  QToolTip::showText(help->globalPos(),
+                     PassTooltipHtml(passNumber, track_, trackIndex, station_,
+                                     list_->devicePixelRatioF(), elements_ ? &*elements_ : nullptr),
+                     list_->viewport(), list_->visualItemRect(item));
   return true;
 }
 

@@ -7,10 +7,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
+#include "track/conv_dat_elements.h"
 #include "track/track_point.h"
 
 class QImage;
@@ -27,9 +29,11 @@ inline constexpr int kTooltipSketchPx = 320;
 QImage RenderSketch(const std::string& svg, int sizePx, double pixelRatio);
 
 // The tooltip's rich text for pass `passNumber` (1-based) whose closest point is `trackIndex`:
-// a heading, one row per detail and the sketch as an embedded PNG image.
+// a heading, one row per detail (with the satellite and the age of its elements for a track
+// computed from `elements`) and the sketch as an embedded PNG image.
 QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::int32_t trackIndex,
-                        const Station& station, double pixelRatio);
+                        const Station& station, double pixelRatio,
+                        const TrackElements* elements = nullptr);
 
 // Shows the tooltip of the line under the mouse of a pass list. Watches the list's viewport for
 // tooltip requests; the tables and the station are read at each request, so they must outlive
@@ -37,7 +41,8 @@ QString PassTooltipHtml(std::int32_t passNumber, const TrackTable& track, std::i
 class PassTooltip : public QObject {
  public:
   PassTooltip(QListWidget* list, const TrackTable& track, const PassTable& passes,
-              const Station& station, std::function<bool()> available);
+              const Station& station, const std::optional<TrackElements>& elements,
+              std::function<bool()> available);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +53,7 @@ class PassTooltip : public QObject {
   const TrackTable& track_;
   const PassTable& passes_;
   const Station& station_;
+  const std::optional<TrackElements>& elements_;
   std::function<bool()> available_;
 };
 

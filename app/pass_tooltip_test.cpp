@@ -56,8 +56,13 @@ class PassTooltipTest : public ::testing::Test {
     UseLanguage(Language::kRussian);
   }
 
-  Form1& StartAndSearch() {
+  // With `elements`, the track is one computed from them, conv.dat.elements beside it.
+  Form1& StartAndSearch(const TrackElements* elements = nullptr) {
     folder_.Write("conv.dat", NorthboundTrack());
+    std::string error;
+    if (elements != nullptr) {
+      EXPECT_TRUE(WriteConvDatElements(folder_.Path(), *elements, error)) << error;
+    }
     window_ = std::make_unique<Form1>(folder_.Path());
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -148,6 +153,8 @@ TEST_F(PassTooltipTest, HoveringAPassLineShowsItsDetailsAndSketch) {
   EXPECT_EQ(kTooltipSketchPx, sketch.width() / sketch.devicePixelRatio());
   EXPECT_GT(RedPixels(sketch), 200);  // the track runs across it
 
+  EXPECT_FALSE(tip.contains(QString::fromUtf8("Возраст элементов")));  // a ground track
+
   const QByteArray screenshot = qgetenv("VELMORA_TOOLTIP_SCREENSHOT");
   if (!screenshot.isEmpty()) SaveScreenshot(window, QString::fromLocal8Bit(screenshot));
 
@@ -156,6 +163,27 @@ TEST_F(PassTooltipTest, HoveringAPassLineShowsItsDetailsAndSketch) {
   EXPECT_EQ(0, window.State().SelectedPassNumber);
   EXPECT_TRUE(List()->selectedItems().isEmpty());
   EXPECT_EQ(status, window.StatusText());
+}
+
+// A track computed from elements: the tooltip names the satellite and how old its elements are
+// at the closest approach, 15 June 2012 08:21:10, five days after their epoch.
+TEST_F(PassTooltipTest, ATrackOfElementsTellsTheSatelliteAndTheirAge) {
+  TrackElements elements;
+  elements.satellite = "ISS (ZARYA)";
+  elements.catalogNumber = 25544;
+  elements.epochMjd = 56093.0 + (8 + 21 / 60.0 + 10 / 3600.0) / 24 - 5;
+  elements.epochUtc = "2012-06-10T08:21:10.000Z";
+  elements.perigeeKm = 400;
+  Form1& window = StartAndSearch(&elements);
+  ASSERT_TRUE(window.State().PassElements.has_value());
+  HoverLine(0);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const QString tip = QToolTip::text();
+  for (const char* expected :
+       {">Спутник</td>", ">ISS (ZARYA), номер 25544</td>", ">2012-06-10T08:21:10.000Z</td>",
+        ">5.0 сут., элементы устарели</td>"}) {
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(expected))) << expected;
+  }
 }
 
 // A window whose tervane.ini asks for English tells the search and the pass in English.

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "export/pass_sketch_svg.h"
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
+#include "track/conv_dat_elements.h"
 #include "track/source_conversion.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
@@ -94,10 +96,12 @@ bool ChooseStations(const CommandContext& context, const AppSettings& settings,
 // Searches the stations one after another and writes each one's passes as soon as they are
 // found, to `sink`. Gives the exit code; a sink that fails is reported by its owner.
 int SearchAndWrite(const CommandContext& context, const TrackTable& track,
-                   std::vector<StationPasses>& stations, TextSink& sink, bool showProgress) {
+                   const TrackElements* elements, std::vector<StationPasses>& stations,
+                   TextSink& sink, bool showProgress) {
   const CommandLine& line = context.line;
   const bool many = !line.stationsFile.empty();
-  PassOutput output(line.format, many, static_cast<std::int64_t>(std::time(nullptr)), sink);
+  PassOutput output(line.format, many, static_cast<std::int64_t>(std::time(nullptr)), sink,
+                    elements);
   const std::unique_ptr<LatitudeLongitudeCells> cells =
       many ? std::make_unique<LatitudeLongitudeCells>(track) : nullptr;
   for (std::size_t i = 0; i < stations.size(); ++i) {
@@ -181,20 +185,23 @@ int RunPasses(const CommandContext& context) {
   CliJobHost host(context.progress);
   TrackTable track;
   if (!LoadFolderTrack(context.folder, track, host)) return Refused(context, host);
+  // The elements the track was computed from, if it was.
+  const std::optional<TrackElements> computedFrom = MatchingConvDatElements(context.folder.Path());
+  const TrackElements* elements = computedFrom ? &*computedFrom : nullptr;
 
   const std::string& path = context.line.outFile;
   if (path.empty()) {
     // Lines written to a terminal would tear a bar drawn on the same screen.
     const bool showProgress = !context.out.IsTerminal();
     if (!showProgress) context.progress.Finish();
-    const int code = SearchAndWrite(context, track, stations, context.out, showProgress);
+    const int code = SearchAndWrite(context, track, elements, stations, context.out, showProgress);
     context.progress.Finish();
     return code;
   }
   // Written whole or not at all: a failure leaves the file that was there.
   OutFile file(path);
   if (!file.Open()) return Failed(context, file.ErrorMessage());
-  const int code = SearchAndWrite(context, track, stations, file, true);
+  const int code = SearchAndWrite(context, track, elements, stations, file, true);
   if (code != kExitDone) {
     if (file.Failed()) return Failed(context, file.ErrorMessage());
     return code;

@@ -28,7 +28,10 @@ import icalendar
 
 COLUMNS = ["station", "pass", "time_utc", "distance_km", "latitude", "longitude", "line",
            "direction", "side", "signed_distance_km", "range_start_utc", "range_end_utc",
-           "range_s", "sun_elevation_deg", "sun_class", "value3"]
+           "range_s", "sun_elevation_deg", "sun_class", "value3", "satellite", "catalog_number",
+           "elements_epoch_utc", "elements_age_days"]
+# The columns of a track computed from orbital elements: empty (null in JSON) for a ground track.
+ELEMENTS_COLUMNS = ["satellite", "catalog_number", "elements_epoch_utc", "elements_age_days"]
 NUMBER_COLUMNS = ["distance_km", "latitude", "longitude", "signed_distance_km", "range_s",
                   "sun_elevation_deg", "value3"]
 TEXT_COLUMNS = ["station", "time_utc", "direction", "side", "range_start_utc", "range_end_utc",
@@ -253,6 +256,7 @@ def check_csv(data, blocks, points, stations):
     details = []
     for row in rows:
         check(list(row.keys()) == COLUMNS, f"CSV columns {list(row.keys())}")
+        check(all(row[key] == "" for key in ELEMENTS_COLUMNS), "CSV: no elements for a track")
         details.append(check_pass(row, blocks, points, stations))
     check(len(rows) == sum(len(lines) for lines in blocks.values()), "CSV: one row per pass")
     return rows, details
@@ -265,6 +269,7 @@ def check_json(data, rows):
         check(list(entry.keys()) == COLUMNS, f"JSON members {list(entry.keys())}")
         for key in TEXT_COLUMNS:
             check(isinstance(entry[key], str) and entry[key] == row[key], f"JSON {key}")
+        check(all(entry[key] is None for key in ELEMENTS_COLUMNS), "JSON: no elements")
         for key in ("pass", "line"):
             check(type(entry[key]) is int and entry[key] == int(row[key]), f"JSON {key}")
         for key in NUMBER_COLUMNS:

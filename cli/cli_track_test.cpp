@@ -118,6 +118,46 @@ TEST_F(CliTrackTest, ConvertTakesOneSetAndRefusesSeveral) {
   EXPECT_TRUE(folder_.Exists("conv.dat.elements"));
 }
 
+// Passes of a track computed from elements name the satellite and the elements' age in every
+// table; a track converted afterwards from a ground-track file names none.
+TEST_F(CliTrackTest, PassTablesTellTheElementsOfTheirTrack) {
+  ASSERT_EQ(0, Run({"convert", "iss.txt"}).exitCode);
+  const std::vector<std::string> station = {"--lat", "32.3", "--lon", "-79.3", "--max-dist", "300"};
+  const auto passes = [&](const char* format) {
+    std::vector<std::string> words = {"passes", "--format", format};
+    words.insert(words.end(), station.begin(), station.end());
+    const ProgramRun run = Run(words);
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    return run.out;
+  };
+  const std::vector<std::string> csv = SplitLines(passes("csv"));
+  ASSERT_GT(csv.size(), 2u);
+  EXPECT_TRUE(
+      csv[0].ends_with(",value3,satellite,catalog_number,elements_epoch_utc,elements_age_days"));
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::size_t at = csv[i].find(",ISS (ZARYA),25544,2008-09-20T12:25:40.104Z,");
+    ASSERT_NE(std::string::npos, at) << csv[i];
+    const double age = std::stod(csv[i].substr(csv[i].rfind(',') + 1));
+    EXPECT_GT(age, -1);
+    EXPECT_LT(age, 14);
+  }
+  const std::string json = passes("json");
+  EXPECT_NE(std::string::npos,
+            json.find("\"satellite\": \"ISS (ZARYA)\",\n    \"catalog_number\": 25544,"));
+  std::string ics = passes("ics");
+  for (std::size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;) ics.erase(fold, 3);
+  EXPECT_NE(std::string::npos, ics.find("SUMMARY:Velmora: прохождение спутника ISS (ZARYA)\\, r="));
+  EXPECT_NE(std::string::npos, ics.find("Возраст элементов: "));
+
+  std::string ground(100, '#');
+  ground +=
+      "\n15 Jun 2012 08:20:10.000  32.3 -79.3 3.0\n15 Jun 2012 08:20:20.000  32.4 -79.3 3.0\n";
+  folder_.Write("ground.txt", ground);
+  ASSERT_EQ(0, Run({"convert", "ground.txt"}).exitCode);
+  EXPECT_FALSE(folder_.Exists("conv.dat.elements"));
+  EXPECT_EQ(std::string::npos, passes("csv").find("ISS"));
+}
+
 TEST_F(CliTrackTest, WrongCommandLinesAndFaultyFilesSayWhy) {
   std::string badChecksum = kIss;
   badChecksum[badChecksum.find("2927")] = '3';

@@ -65,6 +65,21 @@ std::string SunClassText(const PassRow& row) {
 
 std::string Value3(const PassRow& row) { return DecimalText(row.details.aux, kValue3Decimals); }
 
+std::string Satellite(const PassRow& row) {
+  return row.elements != nullptr ? row.elements->satellite : std::string();
+}
+std::string CatalogNumber(const PassRow& row) {
+  return row.elements != nullptr ? std::to_string(row.elements->catalogNumber) : std::string();
+}
+std::string ElementsEpoch(const PassRow& row) {
+  return row.elements != nullptr ? row.elements->epochUtc : std::string();
+}
+// At the closest approach, in days with three decimals (a minute and a half).
+std::string ElementsAgeText(const PassRow& row) {
+  if (row.elements == nullptr) return {};
+  return FormatNumber(ElementsAgeDays(*row.elements, TrackPointMjd(row.Closest())), "0.000");
+}
+
 }  // namespace
 
 std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const TrackTable& track) {
@@ -77,12 +92,12 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
 }
 
 std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
-                              SunEphemeris* sun) {
+                              SunEphemeris* sun, const TrackElements* elements) {
   std::vector<PassRow> rows;
   rows.reserve(station.passes.size());
   for (const FoundPass& pass : station.passes) {
-    rows.push_back(
-        {&station, &pass, &track, DescribePass(track, pass.trackIndex, station.station, sun)});
+    rows.push_back({&station, &pass, &track,
+                    DescribePass(track, pass.trackIndex, station.station, sun), elements});
   }
   return rows;
 }
@@ -105,6 +120,10 @@ const std::vector<PassColumn>& PassColumns() {
       {"sun_elevation_deg", ColumnKind::kDecimal, SunElevationText},
       {"sun_class", ColumnKind::kName, SunClassText},
       {"value3", ColumnKind::kDecimal, Value3},
+      {"satellite", ColumnKind::kName, Satellite},
+      {"catalog_number", ColumnKind::kInteger, CatalogNumber},
+      {"elements_epoch_utc", ColumnKind::kName, ElementsEpoch},
+      {"elements_age_days", ColumnKind::kDecimal, ElementsAgeText},
   };
   return columns;
 }

@@ -9,6 +9,7 @@
 
 #include "passes/pass_details.h"
 #include "passes/station_search.h"
+#include "track/conv_dat_elements.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -19,6 +20,8 @@ struct PassRow {
   const FoundPass* pass = nullptr;
   const TrackTable* track = nullptr;
   PassDetails details;  // of the pass under its station's search
+  // The elements of a track computed from them (conv.dat.elements matching conv.dat), or none.
+  const TrackElements* elements = nullptr;
 
   const TrackPoint& Closest() const { return track->Point(pass->trackIndex); }
 };
@@ -30,7 +33,7 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
 // The rows of one station; with `sun`, the sun's elevations come from that ephemeris, which a
 // table of many stations keeps across them.
 std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
-                              SunEphemeris* sun = nullptr);
+                              SunEphemeris* sun = nullptr, const TrackElements* elements = nullptr);
 
 enum class ColumnKind {
   kText,     // a string in JSON
@@ -46,8 +49,9 @@ struct PassColumn {
 };
 
 // station, pass, time_utc, distance_km, latitude, longitude, line, then direction, side,
-// signed_distance_km, range_start_utc, range_end_utc, range_s, sun_elevation_deg, sun_class and
-// value3, in this order.
+// signed_distance_km, range_start_utc, range_end_utc, range_s, sun_elevation_deg, sun_class,
+// value3, then satellite, catalog_number, elements_epoch_utc and elements_age_days (empty, null in
+// JSON, for a track that was not computed from elements), in this order.
 const std::vector<PassColumn>& PassColumns();
 
 // The instant of the pass's closest approach, "2013-06-16T08:14:30.000Z".

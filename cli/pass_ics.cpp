@@ -11,6 +11,7 @@
 #include "common/translation.h"
 #include "passes/pass_details_text.h"
 #include "time/utc_text.h"
+#include "track/track_time.h"
 
 namespace velmora {
 namespace {
@@ -51,11 +52,23 @@ std::string ComponentText(icalcomponent* component) {
 // The sun's part of the day at the station tells at a glance whether the pass suits the night.
 std::string Summary(const PassRow& row) {
   const std::string distance = DistanceText(*row.pass);
-  const std::string pass =
-      row.details.sunElevation
-          ? FillIn(Tr("прохождение спутника, r={km} км, {sun}"),
-                   {{"km", distance}, {"sun", SunClassText(row.details.sunClass)}})
-          : FillIn(Tr("прохождение спутника, r={km} км"), {{"km", distance}});
+  std::string pass;
+  if (row.elements != nullptr) {
+    const std::string& name = row.elements->satellite;
+    const std::string satellite = name.empty() ? std::to_string(row.elements->catalogNumber) : name;
+    pass = row.details.sunElevation
+               ? FillIn(Tr("прохождение спутника {satellite}, r={km} км, {sun}"),
+                        {{"satellite", satellite},
+                         {"km", distance},
+                         {"sun", SunClassText(row.details.sunClass)}})
+               : FillIn(Tr("прохождение спутника {satellite}, r={km} км"),
+                        {{"satellite", satellite}, {"km", distance}});
+  } else {
+    pass = row.details.sunElevation
+               ? FillIn(Tr("прохождение спутника, r={km} км, {sun}"),
+                        {{"km", distance}, {"sun", SunClassText(row.details.sunClass)}})
+               : FillIn(Tr("прохождение спутника, r={km} км"), {{"km", distance}});
+  }
   if (row.station->name.empty()) return "Velmora: " + pass;
   return row.station->name + ": " + pass;
 }
@@ -67,7 +80,13 @@ std::string Description(const PassRow& row) {
        {"line", row.pass->line},
        {"time", ClosestTimeText(row)},
        {"index", std::to_string(row.pass->trackIndex)}});
-  for (const PassDetailLine& line : PassDetailLines(row.details)) {
+  std::vector<PassDetailLine> lines = PassDetailLines(row.details);
+  if (row.elements != nullptr) {
+    for (PassDetailLine& line : ElementsAgeLines(*row.elements, TrackPointMjd(row.Closest()))) {
+      lines.push_back(std::move(line));
+    }
+  }
+  for (const PassDetailLine& line : lines) {
     text += '\n';
     text += line.label;
     text += ": ";

@@ -56,8 +56,12 @@ std::string PassDateFault(const StationPasses& station, const TrackTable& track)
 }
 
 PassOutput::PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds,
-                       TextSink& sink)
-    : format_(format), stationHeaders_(stationHeaders), stampSeconds_(stampSeconds), sink_(sink) {}
+                       TextSink& sink, const TrackElements* elements)
+    : format_(format),
+      stationHeaders_(stationHeaders),
+      stampSeconds_(stampSeconds),
+      sink_(sink),
+      elements_(elements) {}
 
 PassOutput::Outcome PassOutput::Put(const std::string& text) {
   if (!started_) {
@@ -85,7 +89,7 @@ PassOutput::Outcome PassOutput::Station(const StationPasses& station, const Trac
   if (format_ == PassFormat::kList) return Put(PassListText(station, stationHeaders_));
   error = PassDateFault(station, track);
   if (!error.empty()) return Outcome::kNoRealDate;
-  const std::vector<PassRow> rows = PassRows(station, track, &sun_);
+  const std::vector<PassRow> rows = PassRows(station, track, &sun_, elements_);
   switch (format_) {
     case PassFormat::kCsv:
       return Put(PassCsvRows(rows));

@@ -23,8 +23,10 @@ class PassOutput {
   };
 
   // `stampSeconds` (seconds since 1970 UTC) is the moment a calendar is made. With
-  // `stationHeaders` the list names each station before its lines.
-  PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds, TextSink& sink);
+  // `stationHeaders` the list names each station before its lines. `elements` are those of a
+  // track computed from them, which the tables name; they must outlive the output.
+  PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds, TextSink& sink,
+             const TrackElements* elements = nullptr);
 
   // One station's passes, after the text that opens the output for the first one; for
   // kNoRealDate, nothing of the station is written and `error` names the pass and its line of
@@ -41,6 +43,7 @@ class PassOutput {
   bool stationHeaders_;
   std::int64_t stampSeconds_;
   TextSink& sink_;
+  const TrackElements* elements_;
   PassJsonWriter json_;
   SunEphemeris sun_;
   bool started_ = false;

@@ -52,7 +52,32 @@ std::string SunText(const PassDetails& details) {
          std::string(SunClassText(details.sunClass)) + ")";
 }
 
+std::string AgeText(const TrackElements& elements, double ageDays) {
+  const std::string days = FormatNumber(ageDays, "0.0");
+  switch (ElementsAgeClass(elements, ageDays)) {
+    case ElementsAge::kCurrent:
+      break;
+    case ElementsAge::kOld:
+      return FillIn(Tr("{days} сут., элементы устарели"), {{"days", days}});
+    case ElementsAge::kOutOfDate:
+      return FillIn(Tr("{days} сут., элементы вышли из срока (больше 30 суток)"), {{"days", days}});
+  }
+  return FillIn(Tr("{days} сут."), {{"days", days}});
+}
+
 }  // namespace
+
+std::vector<PassDetailLine> ElementsAgeLines(const TrackElements& elements, double mjd) {
+  const std::string number = std::to_string(elements.catalogNumber);
+  return {
+      {Tr("Спутник"), elements.satellite.empty()
+                          ? number
+                          : FillIn(Tr("{satellite}, номер {number}"),
+                                   {{"satellite", elements.satellite}, {"number", number}})},
+      {Tr("Эпоха элементов"), elements.epochUtc},
+      {Tr("Возраст элементов"), AgeText(elements, ElementsAgeDays(elements, mjd))},
+  };
+}
 
 std::string DateText(double mjd) {
   const std::string date = SplitIso(mjd).date;  // year (4 or more digits) - month - day

@@ -9,6 +9,7 @@
 
 #include "passes/pass_details.h"
 #include "passes/sun_elevation.h"
+#include "track/conv_dat_elements.h"
 
 namespace velmora {
 
@@ -20,6 +21,11 @@ struct PassDetailLine {
 // Date, UT time, distance, side with the signed distance, direction, the entry into the range,
 // the exit and the time in it, the sun and the third value, in this order.
 std::vector<PassDetailLine> PassDetailLines(const PassDetails& details);
+
+// The elements a computed track was made from, at an instant of it (Modified Julian Date, UT):
+// the satellite with its number, the elements' epoch, and their age in days at the instant,
+// marked as old or as out of date where it is.
+std::vector<PassDetailLine> ElementsAgeLines(const TrackElements& elements, double mjd);
 
 // The sun's class in words: "день", "гражданские сумерки", "навигационные сумерки",
 // "астрономические сумерки", "ночь" (or their translations).

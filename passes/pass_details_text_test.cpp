@@ -97,5 +97,35 @@ TEST(DateTextTest, DayMonthYearAndTimeOfDay) {
   EXPECT_EQ("05.03.2012", DateText(Mjd(2012, 3, 5, 0)));
 }
 
+TEST(ElementsAgeLinesTest, SatelliteEpochAndAgeMarkedByThePerigee) {
+  TrackElements elements;
+  elements.satellite = "ISS (ZARYA)";
+  elements.catalogNumber = 25544;
+  elements.epochMjd = Mjd(2008, 9, 20, 12.5);
+  elements.epochUtc = "2008-09-20T12:30:00.000Z";
+  elements.perigeeKm = 350;
+  ExpectLines({{"Спутник", "ISS (ZARYA), номер 25544"},
+               {"Эпоха элементов", "2008-09-20T12:30:00.000Z"},
+               {"Возраст элементов", "2.5 сут."}},
+              ElementsAgeLines(elements, elements.epochMjd + 2.5));
+  const struct {
+    double perigeeKm;
+    double ageDays;
+    std::string text;
+  } cases[] = {
+      {350, 3.5, "3.5 сут., элементы устарели"},
+      {350, -4, "-4.0 сут., элементы устарели"},
+      {35786, 3.5, "3.5 сут."},
+      {35786, 14.5, "14.5 сут., элементы устарели"},
+      {35786, 30.5, "30.5 сут., элементы вышли из срока (больше 30 суток)"},
+  };
+  for (const auto& c : cases) {
+    elements.perigeeKm = c.perigeeKm;
+    EXPECT_EQ(c.text, ElementsAgeLines(elements, elements.epochMjd + c.ageDays)[2].value);
+  }
+  elements.satellite.clear();
+  EXPECT_EQ("25544", ElementsAgeLines(elements, elements.epochMjd)[0].value);
+}
+
 }  // namespace
 }  // namespace velmora
