@@ -17,12 +17,9 @@
 #include "cli/track_command.h"
 #include "common/file_access.h"
 #include "common/folder_lock.h"
-#include "common/log_file.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "common/translation.h"
-#include "track/conv_dat_elements.h"
-#include "track/conv_dat_layout.h"
 
 namespace velmora {
 namespace {
@@ -55,23 +52,6 @@ bool OnlyReads(CliCommand command) {
   return command == CliCommand::kPasses || command == CliCommand::kSketch;
 }
 
-// The files of the run that --out must never replace: those the program reads or keeps.
-std::vector<KeptFile> KeptFiles(const CommandLine& line, const ProgramFolder& folder) {
-  std::vector<KeptFile> kept;
-  for (const char* name :
-       {kTrackFileName, kElementsFileName, kSettingsFileName, kLogFileName, kLockFileName}) {
-    kept.push_back({folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
-  }
-  if (!line.source.empty()) {
-    kept.push_back({line.source, FillIn(Tr("исходный файл {file}"), {{"file", line.source}})});
-  }
-  if (!line.stationsFile.empty()) {
-    kept.push_back(
-        {line.stationsFile, FillIn(Tr("файл станций {file}"), {{"file", line.stationsFile}})});
-  }
-  return kept;
-}
-
 int RunCommand(const CommandContext& context) {
   switch (context.line.command) {
     case CliCommand::kConvert:
@@ -102,7 +82,8 @@ Language RunLanguage(const LanguageOptions& options, const FolderSettingsFile& s
 int RunInFolder(const CommandLine& line, const ProgramFolder& folder,
                 const FolderSettingsFile& settingsFile, StandardOutput& out, std::FILE* err) {
   if (!line.outFile.empty()) {
-    const std::string kept = KeptFileNamed(line.outFile, KeptFiles(line, folder));
+    const std::string kept =
+        KeptFileNamed(line.outFile, KeptFiles(folder, line.source, line.stationsFile));
     if (!kept.empty()) {
       return BadCommandLine(line.command,
                             FillIn(Tr("--out {file}: это {kept}, программа его не перезаписывает"),

@@ -7,7 +7,12 @@
 
 #include <cerrno>
 
+#include "common/app_settings.h"
+#include "common/folder_lock.h"
+#include "common/log_file.h"
 #include "common/translation.h"
+#include "track/conv_dat_elements.h"
+#include "track/conv_dat_layout.h"
 
 namespace velmora {
 namespace {
@@ -126,6 +131,22 @@ std::string KeptFileNamed(const std::string& outPath, const std::vector<KeptFile
     }
   }
   return {};
+}
+
+std::vector<KeptFile> KeptFiles(const ProgramFolder& folder, const std::string& source,
+                                const std::string& stationsFile) {
+  std::vector<KeptFile> kept;
+  for (const char* name :
+       {kTrackFileName, kElementsFileName, kSettingsFileName, kLogFileName, kLockFileName}) {
+    kept.push_back({folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
+  }
+  if (!source.empty()) {
+    kept.push_back({source, FillIn(Tr("исходный файл {file}"), {{"file", source}})});
+  }
+  if (!stationsFile.empty()) {
+    kept.push_back({stationsFile, FillIn(Tr("файл станций {file}"), {{"file", stationsFile}})});
+  }
+  return kept;
 }
 
 }  // namespace velmora

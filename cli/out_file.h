@@ -11,6 +11,7 @@
 
 #include "cli/text_sink.h"
 #include "common/file_access.h"
+#include "common/program_folder.h"
 
 namespace velmora {
 
@@ -48,5 +49,11 @@ struct KeptFile {
 // The description of the kept file that `outPath` is (the same device and inode, whatever the
 // spelling or the links on the way), or an empty text.
 std::string KeptFileNamed(const std::string& outPath, const std::vector<KeptFile>& kept);
+
+// The files of a run in `folder` that no output may replace: the folder's own (conv.dat,
+// conv.dat.elements, tervane.ini, log.dat, velmora.lock), and the run's source and stations file
+// where it has them (empty: none).
+std::vector<KeptFile> KeptFiles(const ProgramFolder& folder, const std::string& source,
+                                const std::string& stationsFile);
 
 }  // namespace velmora

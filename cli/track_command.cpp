@@ -14,7 +14,6 @@
 #include "common/number_text.h"
 #include "common/translation.h"
 #include "orbit/element_set_reader.h"
-#include "track/conv_dat_layout.h"
 #include "track/elements_track.h"
 
 namespace velmora {
@@ -156,18 +155,6 @@ std::vector<std::string> TargetPaths(const CommandContext& context,
   return paths;
 }
 
-// The files a track must never replace: those the program reads or keeps.
-std::vector<KeptFile> KeptFiles(const CommandContext& context) {
-  std::vector<KeptFile> kept;
-  for (const char* name :
-       {kTrackFileName, "conv.dat.elements", "tervane.ini", "log.dat", "velmora.lock"}) {
-    kept.push_back({context.folder.File(name), FillIn(Tr("файл {name} папки"), {{"name", name}})});
-  }
-  kept.push_back(
-      {context.line.source, FillIn(Tr("исходный файл {file}"), {{"file", context.line.source}})});
-  return kept;
-}
-
 // One satellite's track into its file; false when nothing could be written.
 bool WriteTrack(const CommandContext& context, const ElementSet& elements,
                 const std::string& path) {
@@ -237,7 +224,7 @@ int RunTrack(const CommandContext& context) {
   int exitCode = kExitDone;
   if (!ChooseSets(context, read.sets, chosen, exitCode)) return exitCode;
   const std::vector<std::string> paths = TargetPaths(context, chosen);
-  const std::vector<KeptFile> kept = KeptFiles(context);
+  const std::vector<KeptFile> kept = KeptFiles(context.folder, context.line.source, {});
   for (const std::string& path : paths) {
     if (const std::string what = KeptFileNamed(path, kept); !what.empty()) {
       return WrongCommandLine(context,
