@@ -3,9 +3,11 @@
 
 The floors, lowest first: common, time, orbit, track, passes, export; then the programs on top (app,
 cli) and the tools beside them (bench, fuzz). A file may include its own folder and any lower
-floor; the two programs never include each other; the benchmark includes neither program;
-only tests, fuzz targets and the benchmark include what tests/support holds (the test helpers
-and the track generator). Prints every include that breaks this and exits 1.
+floor; no folder includes another of its own floor (the two programs never include each other,
+nor the benchmark and the fuzz targets), and the benchmark includes neither program; only tests,
+fuzz targets and the benchmark include what tests/support holds (the test helpers and the track
+generator), and nothing outside tests/ includes any other part of it. There is no exemption, so
+no two folders include each other. Prints every include that breaks this and exits 1.
 """
 import pathlib
 import re
@@ -36,13 +38,14 @@ def problems(root: pathlib.Path):
             if folder == "tests":
                 if not is_test_side(rel):
                     yield f"{rel}: includes test helper {target}"
+                elif not target.startswith("tests/support/"):
+                    yield f"{rel}: includes {target}, which is no shared test helper"
                 continue
             if own == "bench" and FLOORS[folder] == FLOORS["app"]:
                 yield f"{rel}: includes {target}, a program's own unit"
                 continue
-            if FLOORS[folder] > FLOORS[own] or (FLOORS[folder] == FLOORS[own] and own != folder
-                                                 and FLOORS[own] < 7):
-                yield f"{rel}: includes {target}, which is on a higher floor"
+            if FLOORS[folder] >= FLOORS[own]:
+                yield f"{rel}: includes {target}, which is on a higher floor or on its own"
 
 
 def main() -> int:
