@@ -25,7 +25,8 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 // The text without blanks and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 
-// The values whose range a set must keep, and the one rule that involves the year.
+// The values whose range a set must keep, whatever its form (EpochDayFault below checks the one
+// rule that involves the year).
 enum class RangedValue {
   kInclination,
   kRaan,
@@ -45,10 +46,6 @@ const char* EpochDayFault(int year, double day);
 // The member of a set that holds the value.
 double ElementSet::*MemberOf(RangedValue which);
 
-inline constexpr RangedValue kRangedValues[] = {
-    RangedValue::kInclination,  RangedValue::kRaan,        RangedValue::kEccentricity,
-    RangedValue::kArgOfPerigee, RangedValue::kMeanAnomaly, RangedValue::kMeanMotion};
-
 // "Файл <name>, строка 12: <what>" and "Файл <name>, запись 3: <what>": every message of a set.
 std::string AtLine(std::string_view fileName, int line, std::string_view what);
 std::string AtRecord(std::string_view fileName, int record, std::string_view what);
@@ -59,8 +56,7 @@ class TextLines {
  public:
   explicit TextLines(std::string_view text) : text_(text) {}
   bool Next(std::string_view& line);
-  int Number() const { return number_; }      // of the line Next gave last
-  std::size_t Offset() const { return at_; }  // where the next line begins
+  int Number() const { return number_; }  // of the line Next gave last
 
  private:
   std::string_view text_;

@@ -265,8 +265,9 @@ class SetReader {
     }
     long count = 0;
     const std::string_view typeText = FieldText(line, kEphemerisType);
-    if (!ParseCount(typeText, 9, count))
+    if (!ParseCount(typeText, 9, count)) {
       return FailField(at, kEphemerisType, typeText, Tr("не цифра"));
+    }
     set.ephemeris_type = static_cast<int>(count);
     const std::string_view numberText = FieldText(line, kElementSetNumber);
     if (!ParseCount(numberText, 9999, count)) {
