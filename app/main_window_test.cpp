@@ -26,6 +26,7 @@
 #include "app/close_on_signals.h"
 #include "app/window_test_support.h"
 #include "common/translation.h"
+#include "tests/support/published_element_sets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_lines.h"
 
@@ -424,10 +425,7 @@ TEST_F(WindowTest, FileListFollowsTheFolderAndTheChoiceStaysOnItsFile) {
 // «Конвертировать файл» on a file of element sets: the track of its satellite, with the word of
 // which satellite and which span, and its elements beside conv.dat.
 TEST_F(WindowTest, ConvertingElementSetsWritesTheTrackOfTheirSatellite) {
-  folder_.Write("iss.txt",
-                "ISS (ZARYA)\n"
-                "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
-                "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n");
+  folder_.Write("iss.txt", kSpaceStationElements);
   Form1& window = StartShown();
   DoubleClickLine("File1", 0);
   // Elements older than a month: the span starts on their epoch's day.

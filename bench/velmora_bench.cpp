@@ -33,6 +33,7 @@
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
+#include "tests/support/published_element_sets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/track_generator.h"
 #include "time/month_names.h"
@@ -49,11 +50,6 @@ constexpr double kMaxDistanceKm = 100;
 constexpr double kExportStepSeconds = 0.1;
 constexpr const char* kSourceName = "track.txt";
 constexpr const char* kFloorName = "floor.dat";
-// A low orbit: the space station's elements of 20 September 2008.
-constexpr const char* kLowOrbitElements =
-    "ISS (ZARYA)\n"
-    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
-    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
 
 struct Options {
   int days = 365;
@@ -364,7 +360,7 @@ int Run(const Options& options) {
   if (!MeasureStationFormats(folder, options.runs)) return 1;
 
   // A year of track computed from elements straight into conv.dat, from the epoch's day on.
-  const ElementSetsRead sets = ParseElementSets(kLowOrbitElements, "bench");
+  const ElementSetsRead sets = ParseElementSets(kSpaceStationElements, "bench");
   if (sets.sets.size() != 1) {
     std::fprintf(stderr, "velmora-bench: the low-orbit elements were not read\n");
     return 1;

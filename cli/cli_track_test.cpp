@@ -8,20 +8,12 @@
 
 #include "cli/cli_test_support.h"
 #include "common/folder_lock.h"
+#include "tests/support/published_element_sets.h"
 #include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
 
-constexpr const char* kIss =
-    "ISS (ZARYA)\n"
-    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
-    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
-// Lost 423 minutes after its epoch, 2006-06-19T06:25:41Z.
-constexpr const char* kDecaying =
-    "SL-14 DEB\n"
-    "1 29141U 85108AA  06170.26783845  .99999999  00000-0  13519-0 0   718\n"
-    "2 29141  82.4288 273.4882 0015848 277.2124  83.9133 15.93343074  6828\n";
 // The same satellite on a later day: the set a file of both gives.
 constexpr const char* kIssLater =
     "ISS (ZARYA)\n"
@@ -31,8 +23,8 @@ constexpr const char* kIssLater =
 class CliTrackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.Write("two.txt", std::string(kIss) + "\r\n" + kDecaying);
-    folder_.Write("iss.txt", kIss);
+    folder_.Write("two.txt", std::string(kSpaceStationElements) + "\r\n" + kDecayingDebrisElements);
+    folder_.Write("iss.txt", kSpaceStationElements);
   }
   ProgramRun Run(const std::vector<std::string>& words) {
     return RunVelmoraCli(words, folder_.Path(), scratch_);
@@ -57,7 +49,7 @@ TEST_F(CliTrackTest, OneFilePerSatelliteEachReadBackByConvert) {
   EXPECT_EQ("ISS (ZARYA) 25544\nSGP4 epoch 2008-09-20T12:25:40.104Z\n2006-06-19T00:00:00Z 1 d 7 s",
             text.substr(0, text.find_last_not_of(" \n", 99) + 1));
   EXPECT_EQ(std::string::npos, text.find('\r'));
-  EXPECT_EQ("19 Jun 2006 23:59:54.000", text.substr(text.rfind("\n", text.size() - 2) + 1, 24));
+  EXPECT_EQ("19 Jun 2006 23:59:54.000", text.substr(text.rfind('\n', text.size() - 2) + 1, 24));
 
   const ProgramRun converted = Run({"convert", "SL_14_DEB.txt"});
   ASSERT_EQ(0, converted.exitCode) << converted.err;
@@ -68,7 +60,8 @@ TEST_F(CliTrackTest, OneFilePerSatelliteEachReadBackByConvert) {
 TEST_F(CliTrackTest, WritesBesideAnOpenWindowAndPicksSatellitesByNameOrNumber) {
   FolderLock window;
   ASSERT_EQ(FolderLock::Outcome::kHeld, window.Take(folder_.Path()));
-  folder_.Write("history.txt", std::string(kIss) + kIssLater + kDecaying);
+  folder_.Write("history.txt",
+                std::string(kSpaceStationElements) + kIssLater + kDecayingDebrisElements);
   std::filesystem::create_directory(folder_.File("out"));
   const ProgramRun run = Run({"track", "history.txt", "--satellite", " iss (zarya) ", "--satellite",
                               "29141", "--satellite", "25544", "--from", "2008-09-21T06:00:00Z",
@@ -85,7 +78,7 @@ TEST_F(CliTrackTest, WritesBesideAnOpenWindowAndPicksSatellitesByNameOrNumber) {
 }
 
 TEST_F(CliTrackTest, SatellitesOfOneNameGetFilesOfTheirOwn) {
-  std::string twins = kDecaying;
+  std::string twins = kDecayingDebrisElements;
   twins +=
       "SL-14 DEB\n"
       "1 29142U 85108AA  06170.26783845  .99999999  00000-0  13519-0 0   719\n"
@@ -159,7 +152,7 @@ TEST_F(CliTrackTest, PassTablesTellTheElementsOfTheirTrack) {
 }
 
 TEST_F(CliTrackTest, WrongCommandLinesAndFaultyFilesSayWhy) {
-  std::string badChecksum = kIss;
+  std::string badChecksum = kSpaceStationElements;
   badChecksum[badChecksum.find("2927")] = '3';
   folder_.Write("bad.txt", badChecksum);
   folder_.Write("ground.txt", std::string(100, '#') + "\n15 Jun 2012 08:20:10.000  1.0 2.0 3.0\n");

@@ -10,6 +10,7 @@
 
 #include "orbit/element_set_reader.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/published_element_sets.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "track/conv_dat_elements.h"
@@ -18,22 +19,12 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kIss =
-    "ISS (ZARYA)\n"
-    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
-    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
-// Last days of a rocket stage's debris: the model finds it below the ground 423 minutes after
-// its epoch, 2006-06-19T06:25:41Z.
-constexpr const char* kDecaying =
-    "SL-14 DEB\n"
-    "1 29141U 85108AA  06170.26783845  .99999999  00000-0  13519-0 0   718\n"
-    "2 29141  82.4288 273.4882 0015848 277.2124  83.9133 15.93343074  6828\n";
 // A perigee below the ground at the epoch: the model refuses the set.
 constexpr const char* kBelowGround =
     "1 90002U 08001A   08264.51782528  .00000000  00000-0  10000-3 0  9992\n"
     "2 90002  51.6416 247.4627 1000000 130.5360   0.0000 16.50000000 10000\n";
 
-constexpr std::int64_t kIssEpochSeconds = 1221913540;  // 2008-09-20T12:25:40Z
+constexpr std::int64_t kSpaceStationElementsEpochSeconds = 1221913540;  // 2008-09-20T12:25:40Z
 constexpr std::int64_t kDay = 86400;
 
 class SourceConversionTest : public ::testing::Test {
@@ -51,7 +42,8 @@ class SourceConversionTest : public ::testing::Test {
 
 TEST_F(SourceConversionTest, OneSetGivesTheConvDatOfItsTrackFileAndItsElementsBeside) {
   folder_.Write("conv.dat.elements", "of an earlier track");
-  const SourceConvertOutcome outcome = Convert(kIss, kIssEpochSeconds + kDay);
+  const SourceConvertOutcome outcome =
+      Convert(kSpaceStationElements, kSpaceStationElementsEpochSeconds + kDay);
   ASSERT_TRUE(outcome.fromElements);
   ASSERT_TRUE(outcome.Written()) << host_.statusText;
   EXPECT_EQ((std::vector<std::string>{
@@ -63,7 +55,7 @@ TEST_F(SourceConversionTest, OneSetGivesTheConvDatOfItsTrackFileAndItsElementsBe
   EXPECT_EQ(120960, outcome.elements.run.records);
 
   // The same track as a text file, converted by the import.
-  const ElementSetsRead read = ParseElementSets(kIss, "iss");
+  const ElementSetsRead read = ParseElementSets(kSpaceStationElements, "iss");
   ASSERT_EQ(1u, read.sets.size());
   Sgp4Model model = *Sgp4Model::Create(read.sets.front().elements).model;
   TempFolder viaText;
@@ -94,7 +86,8 @@ TEST_F(SourceConversionTest, OneSetGivesTheConvDatOfItsTrackFileAndItsElementsBe
 }
 
 TEST_F(SourceConversionTest, ElementsOlderThanAMonthStartTheTrackOnTheirEpochDay) {
-  const SourceConvertOutcome outcome = Convert(kIss, kIssEpochSeconds + 40 * kDay);
+  const SourceConvertOutcome outcome =
+      Convert(kSpaceStationElements, kSpaceStationElementsEpochSeconds + 40 * kDay);
   ASSERT_TRUE(outcome.Written()) << host_.statusText;
   EXPECT_EQ(1221868800, outcome.elements.span.startSeconds);  // 2008-09-20T00:00:00Z
   EXPECT_EQ("Трасса с 2008-09-20T00:00:00Z на 14 сут. с шагом 10 с", host_.StatusLines()[1]);
@@ -104,7 +97,7 @@ TEST_F(SourceConversionTest, ElementsOlderThanAMonthStartTheTrackOnTheirEpochDay
 
 TEST_F(SourceConversionTest, ADecayedSatelliteEndsItsTrackAtItsLastGoodPoint) {
   const std::int64_t epochDay = 1150675200;  // 2006-06-19T00:00:00Z
-  const SourceConvertOutcome outcome = Convert(kDecaying, epochDay + 3600);
+  const SourceConvertOutcome outcome = Convert(kDecayingDebrisElements, epochDay + 3600);
   ASSERT_TRUE(outcome.Written()) << host_.statusText;
   const ElementsTrackRun& run = outcome.elements.run;
   EXPECT_EQ(OrbitError::kDecayed, run.stop);
@@ -125,7 +118,7 @@ TEST_F(SourceConversionTest, ADecayedSatelliteEndsItsTrackAtItsLastGoodPoint) {
 
 TEST_F(SourceConversionTest, EveryRefusalLeavesConvDatAndItsElementsAsTheyWere) {
   using Result = ElementsConvertOutcome::Result;
-  std::string badChecksum = kIss;
+  std::string badChecksum = kSpaceStationElements;
   badChecksum[badChecksum.find("2927")] = '3';
   struct Case {
     const char* name;
@@ -135,7 +128,8 @@ TEST_F(SourceConversionTest, EveryRefusalLeavesConvDatAndItsElementsAsTheyWere) 
     long long diskFullAt = -1;
   };
   const Case cases[] = {
-      {"several", std::string(kIss) + kDecaying, Result::kSeveralSets,
+      {"several", std::string(kSpaceStationElements) + kDecayingDebrisElements,
+       Result::kSeveralSets,
        "В файле {file} наборов элементов: 2, а conv.dat принимает один спутник. Трассу одного "
        "запишет velmora-cli track {file} --satellite ИМЯ или НОМЕР; её файл и конвертируйте"},
       {"faulty only", badChecksum, Result::kNoUsableSet,
@@ -143,7 +137,7 @@ TEST_F(SourceConversionTest, EveryRefusalLeavesConvDatAndItsElementsAsTheyWere) 
       {"refused", kBelowGround, Result::kRefusedByModel,
        "Набор элементов спутника без имени (90002) не принят моделью, ошибка 6: спутник сошёл с "
        "орбиты"},
-      {"disk full", kIss, Result::kNotWritten,
+      {"disk full", kSpaceStationElements, Result::kNotWritten,
        "Спутник ISS (ZARYA), номер 25544, эпоха элементов 2008-09-20T12:25:40.104Z", 4000},
   };
   for (const Case& c : cases) {
@@ -153,8 +147,9 @@ TEST_F(SourceConversionTest, EveryRefusalLeavesConvDatAndItsElementsAsTheyWere) 
     folder.Write("conv.dat.elements", "the old elements\n");
     folder.Write("elements.txt", c.text);
     FullDiskFileLayer disk(c.diskFullAt >= 0 ? "conv.dat" : "no such file", c.diskFullAt);
-    const SourceConvertOutcome outcome = ConvertSourceFile(
-        folder.File("elements.txt"), ProgramFolder(folder.Path(), disk), host, kIssEpochSeconds);
+    const SourceConvertOutcome outcome =
+        ConvertSourceFile(folder.File("elements.txt"), ProgramFolder(folder.Path(), disk), host,
+                          kSpaceStationElementsEpochSeconds);
     ASSERT_TRUE(outcome.fromElements) << c.name;
     EXPECT_EQ(c.result, outcome.elements.result) << c.name;
     EXPECT_FALSE(outcome.Written()) << c.name;
@@ -172,7 +167,7 @@ TEST_F(SourceConversionTest, AGroundTrackConvertsAsBeforeAndTakesTheElementsAway
   folder_.Write("conv.dat.elements", "of an earlier track");
   std::string track(100, '#');
   track += "\n15 Jun 2012 08:20:10.000    55.1234    37.5678   500.000\n";
-  const SourceConvertOutcome outcome = Convert(track, kIssEpochSeconds);
+  const SourceConvertOutcome outcome = Convert(track, kSpaceStationElementsEpochSeconds);
   EXPECT_FALSE(outcome.fromElements);
   EXPECT_TRUE(outcome.Written());
   EXPECT_EQ("Файл conv.dat записан", host_.StatusLines().back());

@@ -140,7 +140,8 @@ char* AppendSourceTrackRecord(char* out, const TrackInstant& instant,
   std::memcpy(out + 15, kDigitPairs + 2 * instant.minute, 2);
   out[17] = ':';
   std::memcpy(out + 18, kDigitPairs + 2 * instant.second, 2);
-  std::memcpy(out + 20, ".000", 4);
+  constexpr char kWholeSecond[] = {'.', '0', '0', '0'};  // the records' seconds are whole
+  std::memcpy(out + 20, kWholeSecond, sizeof kWholeSecond);
   out += 24;
   out = WriteSixDecimals(out, kLatitudeWidth, point.latitude);
   out = WriteSixDecimals(out, kLongitudeWidth, point.longitude);
