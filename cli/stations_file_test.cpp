@@ -67,5 +67,30 @@ TEST(StationsFileTest, NamesTheLineOfEachFault) {
   }
 }
 
+// A long file is read in time proportional to its length: each station is looked up among the
+// earlier ones, never compared with each of them. The last line of each table repeats its first
+// station, by name and, without a name, by its coordinates.
+TEST(StationsFileTest, AHundredThousandStationsAreReadToTheirLastLine) {
+  constexpr int kCount = 100000;
+  for (const bool named : {true, false}) {
+    std::string text = "name,latitude,longitude,max_dist_km\n";
+    for (int i = 0; i <= kCount; ++i) {
+      const int station = i == kCount ? 0 : i;
+      text += (named ? "s" + std::to_string(station) : std::string()) + "," +
+              std::to_string(-80 + station % 161) + "," +
+              std::to_string(-179.5 + 0.0035 * station) + ",\n";
+    }
+    std::vector<StationEntry> stations;
+    std::string error;
+    EXPECT_FALSE(ParseStations(text, stations, error));
+    EXPECT_EQ(named ? "строка 100002: станция «s0» уже есть в строке 2"
+                    : "строка 100002: станция без имени с теми же координатами уже есть в строке 2",
+              error);
+    text.erase(text.rfind('\n', text.size() - 2) + 1);
+    ASSERT_TRUE(ParseStations(text, stations, error)) << error;
+    EXPECT_EQ(std::size_t{kCount}, stations.size());
+  }
+}
+
 }  // namespace
 }  // namespace velmora
