@@ -228,6 +228,7 @@ bool FileWriter::CheckTarget() {
 // A new file under a fresh name: O_EXCL never opens what is already there and O_NOFOLLOW never
 // goes through a link, so nothing planted in the folder can catch the bytes.
 bool FileWriter::CreateTemporary() {
+  const EndingSignalsHeld held;  // until the new file is known, see below
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     tempName_ = files_->TemporaryName(name_);
     descriptor_ = ::openat(folder_, tempName_.c_str(),

@@ -71,6 +71,15 @@ void KnownTemporary::Forget() {
   slot_ = -1;
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
 void RemoveTemporariesOnEndingSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveKnownAndEnd;

@@ -6,6 +6,8 @@
 // does not hold (an --out of another folder, a settings file behind a link) loses nothing.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace velmora {
@@ -30,6 +32,19 @@ class KnownTemporary {
 
  private:
   int slot_ = -1;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back on this thread for its lifetime, so that a temporary file
+// is made and made known in one step: a signal arriving in between waits, and then finds it known.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
 };
 
 // From now on SIGTERM, SIGINT and SIGHUP remove every known temporary file, then end the
