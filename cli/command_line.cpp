@@ -41,6 +41,8 @@ enum class OptionId {
   kFrom,
   kDays,
   kOutDir,
+  kElements,
+  kJobs,
 };
 
 struct OptionDefinition {
@@ -63,10 +65,12 @@ constexpr OptionDefinition kOptions[] = {
     {"--stations", OptionId::kStations, true, kPassesOnly},
     {"--out", OptionId::kOut, true, kPassesOnly | kSketchOnly | kTrackOnly},
     {"--all", OptionId::kAll, false, kKmlOnly | kTrackOnly},
-    {"--satellite", OptionId::kSatellite, true, kTrackOnly},
-    {"--from", OptionId::kFrom, true, kTrackOnly},
-    {"--days", OptionId::kDays, true, kTrackOnly},
+    {"--satellite", OptionId::kSatellite, true, kTrackOnly | kPassesOnly},
+    {"--from", OptionId::kFrom, true, kTrackOnly | kPassesOnly},
+    {"--days", OptionId::kDays, true, kTrackOnly | kPassesOnly},
     {"--out-dir", OptionId::kOutDir, true, kTrackOnly},
+    {"--elements", OptionId::kElements, true, kPassesOnly},
+    {"--jobs", OptionId::kJobs, true, kPassesOnly},
 };
 
 const OptionDefinition* FindOption(std::string_view name) {
@@ -354,6 +358,17 @@ bool ApplyOption(const Words::Option& option, CommandLine& line, std::string& er
       return ReadWholeNumber(name, text, 1, kLongestTrackDays,
                              Tr("длина трассы должна быть целым числом суток от 1 до 366"),
                              line.days, error);
+    case OptionId::kElements:
+      if (text.empty()) {
+        error = FillIn(Tr("{option}: пустое имя файла"), {{"option", name}});
+        return false;
+      }
+      line.elementsFile = text;
+      return true;
+    case OptionId::kJobs:
+      return ReadWholeNumber(name, text, 1, kMostJobs,
+                             Tr("число потоков должно быть целым числом от 1 до 256"), line.jobs,
+                             error);
     case OptionId::kOutDir:
       if (text.empty()) {
         error = Tr("--out-dir: пустое имя папки");
@@ -403,6 +418,30 @@ bool ApplySketchArguments(const std::vector<std::string>& arguments, CommandLine
   if (line.outFile.empty()) {
     error = Tr("команде sketch нужен файл рисунка: --out ФАЙЛ.svg");
     return false;
+  }
+  return true;
+}
+
+// passes from element sets: the options that only such a run takes, and each satellite named
+// once (twice, its passes would come twice).
+bool ApplyElementOptions(const CommandLine& line, std::string& error) {
+  if (line.elementsFile.empty()) {
+    if (!line.satellites.empty() || line.fromSeconds || line.days || line.jobs) {
+      error =
+          Tr("--satellite, --from, --days и --jobs относятся к расчёту по элементам орбиты: "
+             "укажите --elements ФАЙЛ");
+      return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < line.satellites.size(); ++i) {
+    for (std::size_t before = 0; before < i; ++before) {
+      if (line.satellites[before] == line.satellites[i]) {
+        error =
+            FillIn(Tr("спутник «{satellite}» указан дважды"), {{"satellite", line.satellites[i]}});
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -467,7 +506,7 @@ bool ApplyArguments(const std::vector<std::string>& arguments, CommandLine& line
         error = Tr("--stations не сочетается с --lat и --lon: станции берутся из файла");
         return false;
       }
-      return true;
+      return ApplyElementOptions(line, error);
     case CliCommand::kKml:
       for (std::unordered_set<std::int32_t> given; const std::string& word : arguments) {
         std::int32_t number = 0;

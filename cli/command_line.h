@@ -21,6 +21,9 @@ enum class PassFormat { kList, kCsv, kJson, kIcs };
 // The longest --wait: a day.
 inline constexpr double kLongestWaitSeconds = 86400;
 
+// The most worker threads passes --jobs may ask for.
+inline constexpr int kMostJobs = 256;
+
 struct CommandLine {
   CliCommand command = CliCommand::kNone;
   bool help = false;  // -h or --help: print the help of the command (or of the program)
@@ -41,11 +44,13 @@ struct CommandLine {
   PassFormat format = PassFormat::kList;
   std::string stationsFile;  // --stations FILE
   std::string outFile;       // --out FILE (sketch: the SVG file, which it needs)
+  std::string elementsFile;  // --elements FILE: passes computed from element sets
+  std::optional<int> jobs;   // --jobs, 1 to kMostJobs
 
   // convert; track: the element sets
   std::string source;
 
-  // track
+  // track, and passes with --elements
   std::vector<std::string> satellites;      // --satellite NAME|NUMBER, in the order given
   bool allSatellites = false;               // --all
   std::optional<std::int64_t> fromSeconds;  // --from, seconds since 1970-01-01T00:00:00Z

@@ -97,5 +97,55 @@ TEST(CommandLineTest, TheLanguageOptionsAreReadBesideHelpAndFaults) {
   }
 }
 
+TEST(CommandLineTest, PassesFromElementsTakeSatellitesSpanAndJobs) {
+  const CommandLineResult result = ParseCommandLine(
+      {"passes", "--elements", "group.tle", "--satellite", "ISS (ZARYA)", "--satellite=25544x",
+       "--satellite", "43013", "--from", "2027-01-02T06:30:00Z", "--days", "3", "--jobs", "8"});
+  ASSERT_EQ("", result.error);
+  const CommandLine& line = result.line;
+  EXPECT_EQ("group.tle", line.elementsFile);
+  EXPECT_EQ((std::vector<std::string>{"ISS (ZARYA)", "25544x", "43013"}), line.satellites);
+  EXPECT_EQ(1798871400, line.fromSeconds.value());  // 2027-01-02T06:30:00Z
+  EXPECT_EQ(3, line.days.value());
+  EXPECT_EQ(8, line.jobs.value());
+  EXPECT_EQ(1798848000, ParseCommandLine({"passes", "--elements", "g", "--from", "2027-01-02"})
+                            .line.fromSeconds.value());
+}
+
+TEST(CommandLineTest, WrongElementOptionsAreAWrongCommandLine) {
+  const std::string jobs = "--jobs: число потоков должно быть целым числом от 1 до 256";
+  const std::string from = "--from: «{}» — не дата ГГГГ-ММ-ДД и не время ГГГГ-ММ-ДДTЧЧ:ММ:ССZ";
+  const auto fromError = [&from](const std::string& text) {
+    std::string error = from;
+    return error.replace(error.find("{}"), 2, text);
+  };
+  const struct {
+    std::vector<std::string> words;
+    std::string error;
+  } cases[] = {
+      {{"--jobs", "0"}, jobs},
+      {{"--jobs", "257"}, jobs},
+      {{"--jobs", "-3"}, jobs},
+      {{"--jobs", "2.5"}, jobs},
+      {{"--days", "0"}, "--days: длина трассы должна быть целым числом суток от 1 до 366"},
+      {{"--satellite", "ISS", "--satellite", "ISS"}, "спутник «ISS» указан дважды"},
+      {{"--satellite", ""}, "--satellite: пустое имя спутника"},
+      {{"--from", "2027-02-29"}, fromError("2027-02-29")},
+      {{"--from", "2027-01-02T24:00:00Z"}, fromError("2027-01-02T24:00:00Z")},
+      {{"--from", "2027-01-02 06:00"}, fromError("2027-01-02 06:00")},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"passes", "--elements", "group.tle"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(c.error, ParseCommandLine(words).error) << c.words.front();
+  }
+  EXPECT_EQ(
+      "--satellite, --from, --days и --jobs относятся к расчёту по элементам орбиты: укажите "
+      "--elements ФАЙЛ",
+      ParseCommandLine({"passes", "--jobs", "4"}).error);
+  EXPECT_EQ("параметр --elements указан дважды",
+            ParseCommandLine({"passes", "--elements", "a", "--elements", "b"}).error);
+}
+
 }  // namespace
 }  // namespace velmora
