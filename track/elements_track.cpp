@@ -17,44 +17,6 @@ namespace {
 
 constexpr double kUnixEpochMjd = 40587.0;
 constexpr std::int64_t kStaleEpochDays = 30;
-constexpr double kMinutesPerDay = 1440.0;
-
-// Computes the ground points of the span in time order and hands each, as the record holds it,
-// to `take` (which gives false when it cannot go on); stops at the first point the model or the
-// record cannot give. `tick` runs after every kEventInterval points.
-template <typename Take, typename Tick>
-ElementsTrackRun RunTrack(Sgp4Model& model, const TrackSpan& span, Take take, Tick tick) {
-  ElementsTrackRun run;
-  // Minutes since the epoch: whole seconds since the epoch's day, less the epoch's part of it.
-  const std::int64_t epochDayStart = EpochDayStartSeconds(model);
-  const double epochMinutesOfDay = model.EpochDayFraction() * kMinutesPerDay;
-  const std::int64_t count = span.RecordCount();
-  TrackInstant instant = TrackInstant::At(span.startSeconds);
-  for (std::int64_t k = 0; k < count; ++k) {
-    const double minutes =
-        static_cast<double>(instant.seconds - epochDayStart) / 60.0 - epochMinutesOfDay;
-    GroundPoint point;
-    RecordedGroundPoint recorded;
-    const OrbitError error = GroundPointAt(model, minutes, point);
-    if (error != OrbitError::kNone) {
-      run.stop = error;
-      run.stopSeconds = instant.seconds;
-      return run;
-    }
-    if (!ToSixDecimals(point.latitude, recorded.latitude) ||
-        !ToSixDecimals(point.longitude, recorded.longitude) ||
-        !ToSixDecimals(point.height_km, recorded.heightKm)) {
-      run.beyondRecordRange = true;
-      run.stopSeconds = instant.seconds;
-      return run;
-    }
-    if (!take(instant, recorded)) return run;
-    ++run.records;
-    if (run.records % kEventInterval == 0) tick(run.records, count);
-    instant.Advance(span.stepSeconds);
-  }
-  return run;
-}
 
 void ShowComputing(JobHost& host, std::int64_t done, std::int64_t count) {
   host.ShowProgress(JobStage::kComputingTrack,
@@ -87,7 +49,8 @@ DefaultElementsSpan DefaultSpanOf(const Sgp4Model& model, std::int64_t todayStar
 }
 
 double PerigeeHeightKm(const ElementSet& elements) {
-  const double radiansPerMinute = elements.mean_motion * 2.0 * std::numbers::pi / kMinutesPerDay;
+  const double radiansPerMinute =
+      elements.mean_motion * 2.0 * std::numbers::pi / kTrackMinutesPerDay;
   const double semiMajorAxis = std::pow(wgs72::kXke / radiansPerMinute, 2.0 / 3.0);
   return (semiMajorAxis * (1.0 - elements.eccentricity) - 1.0) * wgs72::kEarthRadiusKm;
 }
@@ -149,7 +112,7 @@ ElementsTrackRun WriteElementsTrackText(Sgp4Model& model, const ElementSet& elem
   SourceTrackWriter writer(write);
   bool started = false;
   writeFailed = false;
-  const ElementsTrackRun run = RunTrack(
+  const ElementsTrackRun run = RunElementsTrack(
       model, span,
       [&](const TrackInstant& instant, const RecordedGroundPoint& point) {
         if (!started) {
@@ -169,7 +132,7 @@ ElementsTrackWritten WriteElementsConvDat(Sgp4Model& model, const TrackSpan& spa
   ConvDatWriter writer(folder);
   bool opened = false;
   bool failed = false;
-  result.run = RunTrack(
+  result.run = RunElementsTrack(
       model, span,
       [&](const TrackInstant& instant, const RecordedGroundPoint& point) {
         if (!opened) {

@@ -10,6 +10,7 @@
 #include "common/job_host.h"
 #include "common/program_folder.h"
 #include "orbit/element_set.h"
+#include "orbit/ground_point.h"
 #include "orbit/sgp4_model.h"
 #include "track/source_track_text.h"
 #include "track/track_span.h"
@@ -41,6 +42,8 @@ const char* ModelName(const Sgp4Model& model);
 // The height of the perigee above the equator (km) from the mean motion and eccentricity.
 double PerigeeHeightKm(const ElementSet& elements);
 
+inline constexpr double kTrackMinutesPerDay = 1440.0;
+
 // How a computed track ended.
 struct ElementsTrackRun {
   std::int64_t records = 0;             // the points written
@@ -58,6 +61,44 @@ struct ElementsTrackWritten {
   std::string error;
   ElementsTrackRun run;
 };
+
+// Computes the ground points of the span in time order and hands each, as the record holds it,
+// to `take` (which gives false when it cannot go on); stops at the first point the model or the
+// record cannot give. `tick` runs after every kEventInterval points. Every way of computing a
+// track goes through it, so that they all give the same records.
+template <typename Take, typename Tick>
+ElementsTrackRun RunElementsTrack(Sgp4Model& model, const TrackSpan& span, Take take, Tick tick) {
+  ElementsTrackRun run;
+  // Minutes since the epoch: whole seconds since the epoch's day, less the epoch's part of it.
+  const std::int64_t epochDayStart = EpochDayStartSeconds(model);
+  const double epochMinutesOfDay = model.EpochDayFraction() * kTrackMinutesPerDay;
+  const std::int64_t count = span.RecordCount();
+  TrackInstant instant = TrackInstant::At(span.startSeconds);
+  for (std::int64_t k = 0; k < count; ++k) {
+    const double minutes =
+        static_cast<double>(instant.seconds - epochDayStart) / 60.0 - epochMinutesOfDay;
+    GroundPoint point;
+    RecordedGroundPoint recorded;
+    const OrbitError error = GroundPointAt(model, minutes, point);
+    if (error != OrbitError::kNone) {
+      run.stop = error;
+      run.stopSeconds = instant.seconds;
+      return run;
+    }
+    if (!ToSixDecimals(point.latitude, recorded.latitude) ||
+        !ToSixDecimals(point.longitude, recorded.longitude) ||
+        !ToSixDecimals(point.height_km, recorded.heightKm)) {
+      run.beyondRecordRange = true;
+      run.stopSeconds = instant.seconds;
+      return run;
+    }
+    if (!take(instant, recorded)) return run;
+    ++run.records;
+    if (run.records % kEventInterval == 0) tick(run.records, count);
+    instant.Advance(span.stepSeconds);
+  }
+  return run;
+}
 
 // The satellite's name for a message: its name, or "без имени".
 std::string SatelliteName(const ElementSet& elements);

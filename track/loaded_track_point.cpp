@@ -45,7 +45,9 @@ TrackPoint LoadedTrackPoint(const TrackInstant& instant, const RecordedGroundPoi
   PlainTrackFields fields;
   TrackPoint start;
   SourceTrackFields(instant, point, fields, start);
-  char buffer[kBefore + kMaxTrackLineLength + kBehind] = {};
+  // Made once for each thread: clearing a buffer of the longest line for every point would cost
+  // more than the point itself.
+  thread_local char buffer[kBefore + kMaxTrackLineLength + kBehind] = {};
   char* const line = buffer + kBefore;
   char* const end = AppendTrackLine(line, fields, start);
   TrackPoint loaded;

@@ -18,17 +18,6 @@ void ShowFaults(const ElementSetsRead& read, JobHost& host) {
   for (const std::string& fault : read.faults) host.ShowStatus(fault, false);
 }
 
-TrackElements ElementsOfTrack(const ReadElementSet& set, const Sgp4Model& model) {
-  TrackElements elements;
-  elements.satellite = set.elements.name;
-  elements.catalogNumber = set.elements.catalog_number;
-  elements.epochMjd = EpochMjd(model);
-  elements.epochUtc = EpochUtcText(model);
-  elements.perigeeKm = PerigeeHeightKm(set.elements);
-  elements.setText = set.text;
-  return elements;
-}
-
 // The set's track into conv.dat, then conv.dat.elements.
 ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSetsRead& read,
                                      const ProgramFolder& folder, JobHost& host,
@@ -102,6 +91,17 @@ ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSet
 }
 
 }  // namespace
+
+TrackElements ElementsOfTrack(const ReadElementSet& set, const Sgp4Model& model) {
+  TrackElements elements;
+  elements.satellite = set.elements.name;
+  elements.catalogNumber = set.elements.catalog_number;
+  elements.epochMjd = EpochMjd(model);
+  elements.epochUtc = EpochUtcText(model);
+  elements.perigeeKm = PerigeeHeightKm(set.elements);
+  elements.setText = set.text;
+  return elements;
+}
 
 std::string EndedEarlyMessage(const ElementsConvertOutcome& outcome) {
   return TrackEndedEarlyMessage(outcome.satellite, outcome.run);

@@ -10,7 +10,9 @@
 
 #include "common/job_host.h"
 #include "common/program_folder.h"
+#include "orbit/element_set_reader.h"
 #include "orbit/sgp4_model.h"
+#include "track/conv_dat_elements.h"
 #include "track/elements_track.h"
 #include "track/trajectory_import.h"
 
@@ -52,6 +54,9 @@ struct SourceConvertOutcome {
 
 // The status line that tells why the track of a written conversion ends before its span.
 std::string EndedEarlyMessage(const ElementsConvertOutcome& outcome);
+
+// What conv.dat.elements and the passes tell of the set, whose model is `model`.
+TrackElements ElementsOfTrack(const ReadElementSet& set, const Sgp4Model& model);
 
 // Converts the element sets of the file at `sourcePath`; `nowSeconds` (since 1970-01-01
 // 00:00:00 UTC) names today, from which the default span runs.
