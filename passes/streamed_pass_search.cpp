@@ -1,6 +1,7 @@
 // The streamed pass search. Each point is measured only from the stations whose latitude lies
-// within reach of it (a great-circle angle is never less than the difference of latitudes), then
-// goes through each of them as the search of a loaded track takes it:
+// within reach of it (a great-circle angle is never less than the difference of latitudes) and
+// whose meridian lies within the widest longitude of the cap of that reach, then goes through
+// each of them as the search of a loaded track takes it:
 // - the stretch in range: the run of consecutive neighbouring points nearer than the maximum
 //   distance, which FindPassStretch walks from a pass's closest point. A station keeps the run
 //   its latest point belongs to, with the entry into the range worked out when the run starts,
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "passes/angular_distance.h"
 #include "passes/pass_range.h"
@@ -28,6 +30,21 @@ namespace {
 constexpr double kLatitudeMargin = 1e-6;
 
 bool OnSphere(double lat) { return lat >= -90 && lat <= 90; }
+
+// Degrees added to the reach in longitude, far above the rounding of the bound.
+constexpr double kLongitudeMargin = 0.01;
+constexpr double kAllLongitudes = 180;
+
+// Half the width in longitude (degrees) of the cap of radius `reach` degrees around a station at
+// `lat`, with a margin: a point farther from the station's meridian lies beyond the cap. Near
+// the poles, and for a cap wider than that, every longitude.
+double LongitudeReach(double lat, double reach) {
+  const double kRadians = std::numbers::pi / 180;
+  const double radius = reach + kLongitudeMargin;
+  if (!(std::abs(lat) + radius < 89)) return kAllLongitudes;
+  const double ratio = std::sin(radius * kRadians) / std::cos(lat * kRadians);
+  return ratio >= 1 ? kAllLongitudes : std::asin(ratio) / kRadians + kLongitudeMargin;
+}
 
 // A stretch of points in range: from `first` to `last`, with its two ends in time.
 struct RangeRun {
@@ -66,9 +83,19 @@ struct StreamedPassSearch::StationState {
     visitedAt = 0;
   }
 
+  // Whether a point at `lon` may lie within the reach, by its distance from the station's meridian
+  // (the short way round); a longitude outside -180 to 180 is always measured.
+  bool WithinLongitudeReach(double lon) const {
+    if (longitudeReach >= kAllLongitudes || !(std::abs(lon) <= 180)) return true;
+    double apart = std::abs(lon - station.longitude);
+    if (apart > 180) apart = 360 - apart;
+    return apart <= longitudeReach;
+  }
+
   Station station;
   AngleFromPoint fromStation;
   double maxAngle;
+  double longitudeReach = kAllLongitudes;
 
   bool inRun = false;   // the latest point is in range, in the stretch `open`
   bool listed = false;  // in the search's list of stations with an open stretch
@@ -91,10 +118,11 @@ struct StreamedPassSearch::PendingCandidate {
 
 namespace {
 
-void CompletePass(StreamedPass& pass, const RangeRun& run, const Station& station) {
+void CompletePass(StreamedPass& pass, const RangeRun& run, const Station& station,
+                  SunEphemeris& sun) {
   pass.found.stretch = {run.first, run.last};
   pass.details = DescribePass(pass.closest, pass.found.trackIndex, pass.details.direction,
-                              TimeBetween(run.start, run.end), station);
+                              TimeBetween(run.start, run.end), station, &sun);
 }
 
 }  // namespace
@@ -108,6 +136,9 @@ StreamedPassSearch::StreamedPassSearch(std::vector<Station> stations) {
   // A maximum angle that is not a number takes no point into range.
   reach_ = largestAngle + kLatitudeMargin;
   for (const std::unique_ptr<StationState>& state : stations_) {
+    if (std::abs(state->station.longitude) <= 180 && reach_ < 90) {
+      state->longitudeReach = LongitudeReach(state->station.latitude, reach_);
+    }
     if (OnSphere(state->station.latitude)) {
       byLatitude_.push_back(state.get());
     } else {
@@ -127,6 +158,10 @@ std::size_t StreamedPassSearch::StationCount() const { return stations_.size(); 
 
 const std::vector<StreamedPass>& StreamedPassSearch::Passes(std::size_t station) const {
   return stations_[station]->passes;
+}
+
+std::vector<StreamedPass> StreamedPassSearch::TakePasses(std::size_t station) {
+  return std::move(stations_[station]->passes);
 }
 
 void StreamedPassSearch::Restart() {
@@ -152,7 +187,9 @@ void StreamedPassSearch::Add(const TrackPoint& point) {
     const double highest = point.Lat + reach_;
     for (auto at = first; at != latitudes_.end() && *at <= highest; ++at) {
       StationState& state = *byLatitude_[static_cast<std::size_t>(at - latitudes_.begin())];
-      Visit(state, state.fromStation.Angle(point.Lon, point.Lat));
+      if (state.WithinLongitudeReach(point.Lon)) {
+        Visit(state, state.fromStation.Angle(point.Lon, point.Lat));
+      }
     }
   } else {
     for (StationState* state : byLatitude_) {
@@ -220,7 +257,7 @@ void StreamedPassSearch::CloseRun(StationState& state, const TrackPoint* beyond)
   const TrackPoint& edge = beyond != nullptr ? beforeLatest_.point : latest_.point;
   state.open.end = EndOfRange(edge, beyond, state.fromStation, state.maxAngle);
   for (const std::size_t waiting : state.waiting) {
-    CompletePass(state.passes[waiting], state.open, state.station);
+    CompletePass(state.passes[waiting], state.open, state.station, sun_);
   }
   state.waiting.clear();
   // Only the latest candidate can still become a pass; the stretch ended now may hold the
@@ -261,7 +298,7 @@ void StreamedPassSearch::TakeCandidate(const PendingCandidate& pending) {
       state.waiting.push_back(state.passes.size() - 1);
     } else {
       for (const RangeRun& run : state.closedRuns) {
-        if (run.id == here.run) CompletePass(state.passes.back(), run, state.station);
+        if (run.id == here.run) CompletePass(state.passes.back(), run, state.station, sun_);
       }
     }
   }

@@ -12,6 +12,7 @@
 
 #include "passes/pass_details.h"
 #include "passes/station_search.h"
+#include "passes/sun_elevation.h"
 #include "track/track_point.h"
 
 namespace velmora {
@@ -19,7 +20,7 @@ namespace velmora {
 struct StreamedPass {
   FoundPass found;      // as FindStationPasses gives it; trackIndex counts the points from 1
   TrackPoint closest;   // the closest point
-  PassDetails details;  // as DescribePass gives them under the station's search
+  PassDetails details;  // as DescribePass gives them, the sun from an ephemeris
 };
 
 class StreamedPassSearch {
@@ -44,6 +45,8 @@ class StreamedPassSearch {
   // After Finish: the passes of the station (in the order the stations were given), in track
   // order.
   const std::vector<StreamedPass>& Passes(std::size_t station) const;
+  // The same, handed over: the search keeps none of them.
+  std::vector<StreamedPass> TakePasses(std::size_t station);
 
  private:
   struct StationState;
@@ -67,6 +70,9 @@ class StreamedPassSearch {
   std::vector<PendingCandidate> pending_;      // candidates of the latest point
   std::vector<PendingCandidate> confirmed_;    // scratch: candidates of the point before
   double reach_ = 0;  // degrees of latitude beyond which a point is neither candidate nor in range
+
+  // The sun's elevations of the details, as the tables for other programs take them.
+  SunEphemeris sun_;
 
   std::int32_t pointCount_ = 0;
   KnownPoint beforeLatest_;  // the point before the latest

@@ -14,6 +14,7 @@
 #include "passes/pass_details.h"
 #include "passes/station_search.h"
 #include "tests/support/recording_job_host.h"
+#include "tests/support/streamed_pass_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/track_generator.h"
 #include "track/track_file.h"
@@ -22,22 +23,10 @@
 namespace velmora {
 namespace {
 
-void ExpectSameRangeEnd(const RangeEnd& expected, const RangeEnd& got) {
-  EXPECT_EQ(expected.mjd, got.mjd);
-  EXPECT_EQ(expected.crossing, got.crossing);
-}
-
-// Every station's passes as the loaded track's search and DescribePass give them, against the
-// streamed search fed with the same points. Gives the number of passes and of passes that end at
-// the edge of the track or a gap rather than by crossing the range.
-struct PassCounts {
-  std::size_t passes = 0;
-  std::size_t endsWithoutCrossing = 0;
-};
-
+// The streamed search fed with the loaded track's points, twice over, so that a restart is seen
+// to forget the first run, against the search of the loaded track.
 PassCounts ExpectSameAsLoadedSearch(const TrackTable& track, const std::vector<Station>& stations) {
   StreamedPassSearch search(stations);
-  // Twice, so that a restart is seen to forget the first run.
   for (int run = 0; run < 2; ++run) {
     search.Restart();
     for (std::int32_t index = 1; index <= track.TrackCount(); ++index) {
@@ -45,47 +34,11 @@ PassCounts ExpectSameAsLoadedSearch(const TrackTable& track, const std::vector<S
     }
     search.Finish();
   }
-  PassCounts counts;
   EXPECT_EQ(track.TrackCount(), search.PointCount());
   EXPECT_EQ(stations.size(), search.StationCount());
-  for (std::size_t s = 0; s < stations.size(); ++s) {
-    SCOPED_TRACE("station " + std::to_string(s));
-    const std::vector<FoundPass> expected = FindStationPasses(track, stations[s]);
-    const std::vector<StreamedPass>& got = search.Passes(s);
-    EXPECT_EQ(expected.size(), got.size());
-    for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
-      const FoundPass& want = expected[i];
-      const StreamedPass& have = got[i];
-      EXPECT_EQ(want.number, have.found.number);
-      EXPECT_EQ(want.trackIndex, have.found.trackIndex);
-      EXPECT_EQ(want.angle, have.found.angle);
-      EXPECT_EQ(want.line, have.found.line);
-      EXPECT_EQ(want.stretch.first, have.found.stretch.first);
-      EXPECT_EQ(want.stretch.last, have.found.stretch.last);
-      const PassDetails details = DescribePass(track, want.trackIndex, stations[s]);
-      EXPECT_EQ(details.trackIndex, have.details.trackIndex);
-      EXPECT_EQ(details.closestMjd, have.details.closestMjd);
-      EXPECT_EQ(details.angle, have.details.angle);
-      EXPECT_EQ(details.distanceKm, have.details.distanceKm);
-      EXPECT_EQ(details.side, have.details.side);
-      EXPECT_EQ(details.signedDistanceKm, have.details.signedDistanceKm);
-      EXPECT_EQ(details.direction, have.details.direction);
-      ExpectSameRangeEnd(details.range.start, have.details.range.start);
-      ExpectSameRangeEnd(details.range.end, have.details.range.end);
-      EXPECT_EQ(details.range.seconds, have.details.range.seconds);
-      EXPECT_EQ(details.sunElevation, have.details.sunElevation);
-      EXPECT_EQ(details.sunClass, have.details.sunClass);
-      EXPECT_EQ(details.aux, have.details.aux);
-      const TrackPoint& closest = track.Point(want.trackIndex);
-      EXPECT_EQ(closest.Lat, have.closest.Lat);
-      EXPECT_EQ(closest.Lon, have.closest.Lon);
-      EXPECT_EQ(closest.Second, have.closest.Second);
-      ++counts.passes;
-      if (!details.range.start.crossing || !details.range.end.crossing)
-        ++counts.endsWithoutCrossing;
-    }
-  }
-  return counts;
+  std::vector<std::vector<StreamedPass>> passes;
+  for (std::size_t s = 0; s < search.StationCount(); ++s) passes.push_back(search.Passes(s));
+  return ExpectPassesOfLoadedSearch(track, stations, passes);
 }
 
 // Many stations on a converted three-day track: near its points, at the poles, across the 180th
@@ -118,6 +71,8 @@ TEST(StreamedPassSearchTest, ManyStationsOnAConvertedTrack) {
   stations.push_back({track.Point(5000).Lat, 180, 200});                  // the date line
   stations.push_back({track.Point(9000).Lat, -179.99, 200});              // west of it
   stations.push_back({0, 10, 150});                                       // the equator
+  stations.push_back({84, 60, 334});                                      // high north
+  stations.push_back({-81.5, -170, 250});                                 // far south
   stations.push_back({stations[0].latitude, stations[0].longitude, 90});  // twice
   EXPECT_GT(ExpectSameAsLoadedSearch(track, stations).passes, 30U);
 }
