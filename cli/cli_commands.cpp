@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +14,12 @@
 
 #include "cli/cli_job_host.h"
 #include "cli/cli_program.h"
+#include "cli/elements_passes.h"
 #include "cli/folder_settings.h"
 #include "cli/help_text.h"
 #include "cli/out_file.h"
 #include "cli/pass_output.h"
+#include "cli/satellite_choice.h"
 #include "cli/stations_file.h"
 #include "common/file_access.h"
 #include "common/log_file.h"
@@ -26,6 +29,7 @@
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
 #include "track/conv_dat_elements.h"
+#include "track/elements_track.h"
 #include "track/source_conversion.h"
 #include "track/track_file.h"
 #include "track/trajectory_import.h"
@@ -173,6 +177,58 @@ int RunConvert(const CommandContext& context) {
   return outcome.elements.elementsFileWritten ? kExitDone : kExitFailed;
 }
 
+namespace {
+
+// The passes written to standard output, or to the --out file whole or not at all, by `write`,
+// which gives the exit code.
+int WritePasses(const CommandContext& context,
+                const std::function<int(TextSink& sink, bool showProgress)>& write) {
+  const std::string& path = context.line.outFile;
+  if (path.empty()) {
+    // Lines written to a terminal would tear a bar drawn on the same screen.
+    const bool showProgress = !context.out.IsTerminal();
+    if (!showProgress) context.progress.Finish();
+    const int code = write(context.out, showProgress);
+    context.progress.Finish();
+    return code;
+  }
+  // Written whole or not at all: a failure leaves the file that was there.
+  OutFile file(path);
+  if (!file.Open()) return Failed(context, file.ErrorMessage());
+  const int code = write(file, true);
+  if (code != kExitDone) {
+    if (file.Failed()) return Failed(context, file.ErrorMessage());
+    return code;
+  }
+  if (!file.Commit()) return Failed(context, file.ErrorMessage());
+  context.progress.Finish();
+  return kExitDone;
+}
+
+// The passes of the satellites of an element set file, computed in memory; the folder's conv.dat
+// is not read.
+int RunElementPasses(const CommandContext& context, const std::vector<StationPasses>& stations) {
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  const SatelliteChoice choice = ChooseSatellites(context.line, DayStartSeconds(now));
+  for (const std::string& message : choice.messages) Print(context.err, message + "\n");
+  switch (choice.result) {
+    case SatelliteChoice::Result::kChosen:
+      break;
+    case SatelliteChoice::Result::kFileRefused:
+    case SatelliteChoice::Result::kNoneUsable:
+      return Failed(context, choice.error);
+    case SatelliteChoice::Result::kWrongNames:
+      context.progress.Finish();
+      Print(context.err, "velmora-cli: " + choice.error + "\n\n" + UsageText(context.line.command));
+      return kExitBadCommand;
+  }
+  return WritePasses(context, [&](TextSink& sink, bool showProgress) {
+    return SearchSatellitesAndWrite(context, choice.satellites, stations, sink, showProgress);
+  });
+}
+
+}  // namespace
+
 int RunPasses(const CommandContext& context) {
   AppSettings settings;
   if (!TakeSettings(context, {context.line.stationsFile.empty(), false}, settings)) {
@@ -181,6 +237,7 @@ int RunPasses(const CommandContext& context) {
   std::vector<StationPasses> stations;
   std::string error;
   if (!ChooseStations(context, settings, stations, error)) return Failed(context, error);
+  if (!context.line.elementsFile.empty()) return RunElementPasses(context, stations);
 
   CliJobHost host(context.progress);
   TrackTable track;
@@ -188,27 +245,9 @@ int RunPasses(const CommandContext& context) {
   // The elements the track was computed from, if it was.
   const std::optional<TrackElements> computedFrom = MatchingConvDatElements(context.folder.Path());
   const TrackElements* elements = computedFrom ? &*computedFrom : nullptr;
-
-  const std::string& path = context.line.outFile;
-  if (path.empty()) {
-    // Lines written to a terminal would tear a bar drawn on the same screen.
-    const bool showProgress = !context.out.IsTerminal();
-    if (!showProgress) context.progress.Finish();
-    const int code = SearchAndWrite(context, track, elements, stations, context.out, showProgress);
-    context.progress.Finish();
-    return code;
-  }
-  // Written whole or not at all: a failure leaves the file that was there.
-  OutFile file(path);
-  if (!file.Open()) return Failed(context, file.ErrorMessage());
-  const int code = SearchAndWrite(context, track, elements, stations, file, true);
-  if (code != kExitDone) {
-    if (file.Failed()) return Failed(context, file.ErrorMessage());
-    return code;
-  }
-  if (!file.Commit()) return Failed(context, file.ErrorMessage());
-  context.progress.Finish();
-  return kExitDone;
+  return WritePasses(context, [&](TextSink& sink, bool showProgress) {
+    return SearchAndWrite(context, track, elements, stations, sink, showProgress);
+  });
 }
 
 int RunKml(const CommandContext& context) {

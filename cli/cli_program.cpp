@@ -24,6 +24,12 @@
 namespace velmora {
 namespace {
 
+// The file the run reads its satellite from: the track or element sets of convert and track, or
+// the element sets of passes --elements.
+const std::string& RunSource(const CommandLine& line) {
+  return line.source.empty() ? line.elementsFile : line.source;
+}
+
 int BadCommandLine(CliCommand command, const std::string& error, std::FILE* err) {
   Print(err, "velmora-cli: " + error + "\n\n" + UsageText(command));
   return kExitBadCommand;
@@ -83,7 +89,7 @@ int RunInFolder(const CommandLine& line, const ProgramFolder& folder,
                 const FolderSettingsFile& settingsFile, StandardOutput& out, std::FILE* err) {
   if (!line.outFile.empty()) {
     const std::string kept =
-        KeptFileNamed(line.outFile, KeptFiles(folder, line.source, line.stationsFile));
+        KeptFileNamed(line.outFile, KeptFiles(folder, RunSource(line), line.stationsFile));
     if (!kept.empty()) {
       return BadCommandLine(line.command,
                             FillIn(Tr("--out {file}: это {kept}, программа его не перезаписывает"),

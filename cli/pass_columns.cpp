@@ -96,8 +96,18 @@ std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& tr
   std::vector<PassRow> rows;
   rows.reserve(station.passes.size());
   for (const FoundPass& pass : station.passes) {
-    rows.push_back({&station, &pass, &track,
+    rows.push_back({&station, &pass, &track.Point(pass.trackIndex),
                     DescribePass(track, pass.trackIndex, station.station, sun), elements});
+  }
+  return rows;
+}
+
+std::vector<PassRow> PassRows(const StationPasses& station, const std::vector<StreamedPass>& passes,
+                              const TrackElements& elements) {
+  std::vector<PassRow> rows;
+  rows.reserve(passes.size());
+  for (const StreamedPass& pass : passes) {
+    rows.push_back({&station, &pass.found, &pass.closest, pass.details, &elements});
   }
   return rows;
 }

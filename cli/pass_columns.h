@@ -9,6 +9,7 @@
 
 #include "passes/pass_details.h"
 #include "passes/station_search.h"
+#include "passes/streamed_pass_search.h"
 #include "track/conv_dat_elements.h"
 #include "track/track_point.h"
 
@@ -18,12 +19,13 @@ namespace velmora {
 struct PassRow {
   const StationPasses* station = nullptr;
   const FoundPass* pass = nullptr;
-  const TrackTable* track = nullptr;
-  PassDetails details;  // of the pass under its station's search
-  // The elements of a track computed from them (conv.dat.elements matching conv.dat), or none.
+  const TrackPoint* closest = nullptr;  // the pass's closest point
+  PassDetails details;                  // of the pass under its station's search
+  // The elements of a track computed from them (conv.dat.elements matching conv.dat, or the
+  // satellite of a run on element sets), or none.
   const TrackElements* elements = nullptr;
 
-  const TrackPoint& Closest() const { return track->Point(pass->trackIndex); }
+  const TrackPoint& Closest() const { return *closest; }
 };
 
 // The rows of the stations in their order, each station's passes in track order, with their
@@ -34,6 +36,11 @@ std::vector<PassRow> PassRows(const std::vector<StationPasses>& stations, const 
 // table of many stations keeps across them.
 std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& track,
                               SunEphemeris* sun = nullptr, const TrackElements* elements = nullptr);
+
+// The rows of one station's passes found by a streamed search, whose details they carry, in the
+// track of the satellite of `elements`: the line is the record's number in that track.
+std::vector<PassRow> PassRows(const StationPasses& station, const std::vector<StreamedPass>& passes,
+                              const TrackElements& elements);
 
 enum class ColumnKind {
   kText,     // a string in JSON

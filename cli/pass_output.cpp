@@ -89,7 +89,20 @@ PassOutput::Outcome PassOutput::Station(const StationPasses& station, const Trac
   if (format_ == PassFormat::kList) return Put(PassListText(station, stationHeaders_));
   error = PassDateFault(station, track);
   if (!error.empty()) return Outcome::kNoRealDate;
-  const std::vector<PassRow> rows = PassRows(station, track, &sun_, elements_);
+  return Rows(PassRows(station, track, &sun_, elements_));
+}
+
+PassOutput::Outcome PassOutput::SatelliteStation(const TrackElements& satellite,
+                                                 const StationPasses& station,
+                                                 const std::vector<StreamedPass>& passes) {
+  if (format_ == PassFormat::kList) {
+    return Put(SatellitePassListText(satellite.satellite, satellite.catalogNumber, station, passes,
+                                     stationHeaders_));
+  }
+  return Rows(PassRows(station, passes, satellite));
+}
+
+PassOutput::Outcome PassOutput::Rows(const std::vector<PassRow>& rows) {
   switch (format_) {
     case PassFormat::kCsv:
       return Put(PassCsvRows(rows));

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/pass_columns.h"
 #include "cli/pass_json.h"
 #include "cli/text_sink.h"
 #include "passes/station_search.h"
+#include "passes/streamed_pass_search.h"
+#include "track/conv_dat_elements.h"
 
 namespace velmora {
 
@@ -32,12 +35,17 @@ class PassOutput {
   // kNoRealDate, nothing of the station is written and `error` names the pass and its line of
   // conv.dat, so that a single station's table is refused before a byte of it goes out.
   Outcome Station(const StationPasses& station, const TrackTable& track, std::string& error);
+  // One satellite's passes over one station, from a run on element sets, after the text that opens
+  // the output for the first one. Their dates are real by construction.
+  Outcome SatelliteStation(const TrackElements& satellite, const StationPasses& station,
+                           const std::vector<StreamedPass>& passes);
   // The text that closes the output (and opens it, when no station came).
   Outcome End();
 
  private:
   std::string StartText() const;
   Outcome Put(const std::string& text);
+  Outcome Rows(const std::vector<PassRow>& rows);
 
   PassFormat format_;
   bool stationHeaders_;

@@ -11,6 +11,7 @@
 #include "cli/cli_program.h"
 #include "cli/help_text.h"
 #include "cli/out_file.h"
+#include "cli/satellite_choice.h"
 #include "common/number_text.h"
 #include "common/translation.h"
 #include "orbit/element_set_reader.h"
@@ -27,30 +28,6 @@ void Say(const CommandContext& context, const std::string& line) {
 int WrongCommandLine(const CommandContext& context, const std::string& error) {
   Say(context, "velmora-cli: " + error + "\n\n" + UsageText(CliCommand::kTrack));
   return kExitBadCommand;
-}
-
-std::string SatelliteText(const ElementSet& elements) {
-  return elements.name.empty()
-             ? std::to_string(elements.catalog_number)
-             : elements.name + " (" + std::to_string(elements.catalog_number) + ")";
-}
-
-// The text compared with a name: blanks around it off, ASCII letters in one case.
-std::string NameKey(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
-}
-
-bool Names(const ElementSet& elements, const std::string& wanted) {
-  const bool digits = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
-  if (digits && wanted.size() <= 9 && std::stoi(wanted) == elements.catalog_number) return true;
-  return !elements.name.empty() && NameKey(elements.name) == NameKey(wanted);
 }
 
 double EpochOf(const ElementSet& elements) {
@@ -78,7 +55,7 @@ bool ChooseSets(const CommandContext& context, const std::vector<ReadElementSet>
     for (const std::string& name : line.satellites) {
       bool found = false;
       for (const ReadElementSet& set : sets) {
-        if (!Names(set.elements, name)) continue;
+        if (!NamesSatellite(set.elements, name)) continue;
         found = true;
         if (std::find(wanted.begin(), wanted.end(), &set.elements) == wanted.end()) {
           wanted.push_back(&set.elements);

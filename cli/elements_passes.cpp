@@ -1,0 +1,99 @@
+// The passes of the satellites: the workers search, the calling thread writes each satellite's
+// passes in turn, which keeps the output the same bytes whatever the number of workers.
+#include "cli/elements_passes.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "cli/cli_program.h"
+#include "cli/pass_output.h"
+#include "common/translation.h"
+#include "passes/elements_pass_search.h"
+
+namespace velmora {
+namespace {
+
+std::string SatelliteLabel(const TrackElements& about) {
+  const std::string number = std::to_string(about.catalogNumber);
+  return about.satellite.empty() ? number : about.satellite + " (" + number + ")";
+}
+
+// Why the satellite's track ends before the span does: its passes are those before that instant.
+std::string EndedEarlyMessage(const ChosenSatellite& satellite, const ElementsTrackRun& run) {
+  const std::string time = UtcSecondsText(run.stopSeconds);
+  if (run.beyondRecordRange) {
+    return FillIn(Tr("Спутник {satellite}: в {time} точка трассы вне пределов записи; "
+                     "прохождения найдены до этого момента"),
+                  {{"satellite", SatelliteLabel(satellite.about)}, {"time", time}});
+  }
+  return FillIn(Tr("Спутник {satellite}: в {time} расчёт остановлен, ошибка {code}: {meaning}; "
+                   "прохождения найдены до этого момента"),
+                {{"satellite", SatelliteLabel(satellite.about)},
+                 {"time", time},
+                 {"code", std::to_string(OrbitErrorCode(run.stop))},
+                 {"meaning", OrbitErrorMeaning(run.stop)}});
+}
+
+}  // namespace
+
+int DefaultJobCount() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int count = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) count = CPU_COUNT(&allowed);
+  if (count < 1) count = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(count, 1, kMostJobs);
+}
+
+int SearchSatellitesAndWrite(const CommandContext& context,
+                             const std::vector<ChosenSatellite>& satellites,
+                             const std::vector<StationPasses>& stations, TextSink& sink,
+                             bool showProgress) {
+  const CommandLine& line = context.line;
+  PassOutput output(line.format, !line.stationsFile.empty(),
+                    static_cast<std::int64_t>(std::time(nullptr)), sink);
+  std::vector<Station> searched;
+  searched.reserve(stations.size());
+  for (const StationPasses& station : stations) searched.push_back(station.station);
+  std::vector<SatelliteToSearch> toSearch;
+  toSearch.reserve(satellites.size());
+  for (const ChosenSatellite& satellite : satellites) {
+    toSearch.push_back({&satellite.model, satellite.span});
+  }
+
+  const auto count = static_cast<double>(satellites.size());
+  if (showProgress)
+    context.progress.Show("поиск прохождений: спутник 1 из " + std::to_string(satellites.size()),
+                          0);
+  bool sinkFailed = false;
+  SearchSatellites(
+      toSearch, searched, line.jobs.value_or(DefaultJobCount()),
+      [&](std::size_t index, SatellitePasses&& found) {
+        const ChosenSatellite& satellite = satellites[index];
+        for (std::size_t s = 0; s < searched.size(); ++s) {
+          if (output.SatelliteStation(satellite.about, stations[s], found.stations[s]) !=
+              PassOutput::Outcome::kWritten) {
+            sinkFailed = true;
+            return false;
+          }
+        }
+        if (!found.run.Whole()) {
+          context.progress.Finish();
+          Print(context.err, EndedEarlyMessage(satellite, found.run) + "\n");
+        }
+        if (showProgress) {
+          context.progress.Show("поиск прохождений: спутник " + std::to_string(index + 1) + " из " +
+                                    std::to_string(satellites.size()),
+                                static_cast<double>(index + 1) / count);
+        }
+        return true;
+      });
+  if (sinkFailed) return kExitFailed;
+  return output.End() == PassOutput::Outcome::kWritten ? kExitDone : kExitFailed;
+}
+
+}  // namespace velmora
