@@ -114,10 +114,13 @@ icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
 
 std::string PassEventUid(const PassRow& row) {
   const StationPasses& station = *row.station;
-  if (!station.name.empty()) {
-    return TextValue(ClosestTimeText(row) + "/" + station.name + kUidDomain, false);
-  }
-  return ClosestTimeText(row) + "_" + CoordinateText(station.station.latitude) + "_" +
+  // After the time, whose text has a fixed length: "+" and the catalogue number for a track
+  // computed from elements, so that the passes of many satellites never share a UID; then "/"
+  // before a station's name, "_" before the coordinates of one without.
+  std::string uid = ClosestTimeText(row);
+  if (row.elements != nullptr) uid.append("+").append(std::to_string(row.elements->catalogNumber));
+  if (!station.name.empty()) return TextValue(uid + "/" + station.name + kUidDomain, false);
+  return uid + "_" + CoordinateText(station.station.latitude) + "_" +
          CoordinateText(station.station.longitude) + kUidDomain;
 }
 
