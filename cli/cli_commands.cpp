@@ -174,7 +174,11 @@ int RunConvert(const CommandContext& context) {
   // Nor a track whose satellite was lost within the span, whose message ends the status.
   if (!outcome.elements.run.Whole()) Print(context.err, EndedEarlyMessage(outcome.elements) + "\n");
   // The track is written, but without its elements beside it the passes cannot tell their age.
-  return outcome.elements.elementsFileWritten ? kExitDone : kExitFailed;
+  if (outcome.elements.elementsFileWritten) return kExitDone;
+  Print(context.err, FillIn(Tr("Не удалось записать файл {file}: {reason}"),
+                            {{"file", kElementsFileName}, {"reason", outcome.elements.reason}}) +
+                         "\n");
+  return kExitFailed;
 }
 
 namespace {

@@ -102,6 +102,19 @@ TEST_F(CliTrackTest, ConvertTakesOneSetAndRefusesSeveral) {
   EXPECT_TRUE(folder_.Exists("conv.dat.elements"));
   const std::string convDat = folder_.Read("conv.dat");
 
+  // The track is written, but its elements cannot be beside it: the run fails, saying so.
+  std::filesystem::remove(folder_.File("conv.dat.elements"));
+  std::filesystem::create_directory(folder_.File("conv.dat.elements"));
+  const ProgramRun withoutElements = Run({"convert", "iss.txt"});
+  EXPECT_EQ(1, withoutElements.exitCode);
+  EXPECT_NE(std::string::npos,
+            withoutElements.out.find("Не удалось записать файл conv.dat.elements: "))
+      << withoutElements.out;
+  EXPECT_EQ(0u, withoutElements.err.rfind("Не удалось записать файл conv.dat.elements: ", 0));
+  EXPECT_EQ(convDat, folder_.Read("conv.dat"));
+  std::filesystem::remove(folder_.File("conv.dat.elements"));
+  ASSERT_EQ(0, Run({"convert", "iss.txt"}).exitCode);
+
   const ProgramRun several = Run({"convert", "two.txt"});
   EXPECT_EQ(1, several.exitCode);
   EXPECT_EQ("", several.out);

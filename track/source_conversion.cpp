@@ -79,6 +79,7 @@ ElementsConvertOutcome ConvertOneSet(const ReadElementSet& set, const ElementSet
   std::string error;
   outcome.elementsFileWritten = WriteConvDatElements(folder, ElementsOfTrack(set, model), error);
   if (!outcome.elementsFileWritten) {
+    outcome.reason = error;
     host.ShowStatus(FillIn(Tr("Не удалось записать файл {file}: {reason}"),
                            {{"file", kElementsFileName}, {"reason", error}}),
                     false);

@@ -37,7 +37,7 @@ struct ElementsConvertOutcome {
   ElementsTrackRun run;
   TrackSpan span;
   bool elementsFileWritten = false;  // conv.dat.elements beside the written conv.dat
-  std::string reason;
+  std::string reason;                // why conv.dat, or conv.dat.elements after it, was not written
 };
 
 // What a conversion of a source file did: of a ground track or of element sets.
