@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,12 +29,14 @@
 #include "common/app_settings.h"
 #include "common/job_host.h"
 #include "common/log_file.h"
+#include "common/ordered_jobs.h"
 #include "export/kml_export.h"
 #include "orbit/element_set_reader.h"
 #include "orbit/sgp4_model.h"
 #include "passes/pass_details.h"
 #include "passes/pass_search.h"
 #include "passes/station_search.h"
+#include "tests/support/element_sets.h"
 #include "tests/support/published_element_sets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/track_generator.h"
@@ -201,6 +205,59 @@ bool MeasureStationFormats(const std::string& folder, int runs) {
     std::printf(" %s=%.3f", format, Median(seconds));
   }
   std::printf(" rss_mb=%.1f\n", peakMiB);
+  std::fflush(stdout);
+  return true;
+}
+
+// velmora-cli passes --elements on a group of satellites of every kind of orbit (the mix of a
+// public group file) over stations spread evenly over the globe, for 14 days, as a process of its
+// own at the default number of workers (and, for the standard error, on one). Prints
+// "elements_passes satellites=<S> stations=<T> days=14 jobs=<N> seconds=<median>".
+bool MeasureElementPasses(const std::string& folder, int runs) {
+  constexpr int kSatellites = 100;
+  constexpr int kStations = 100;
+  constexpr int kDays = 14;
+  const std::string elementsPath = folder + "group.tle";
+  const std::string stationsPath = folder + "elements-stations.csv";
+  WriteWholeFile(elementsPath, element_sets::GroupTleText(kSatellites, 2027, 1.5));
+  std::string stations = "name,latitude,longitude,max_dist_km\n";
+  for (int i = 0; i < kStations; ++i) {
+    // A Fibonacci lattice: equal areas of the sphere hold equal numbers of stations.
+    constexpr double kGoldenAngle = 137.50776405003785;
+    const double lat = std::asin(2.0 * (i + 0.5) / kStations - 1) * 180 / std::numbers::pi;
+    const double lon = std::fmod(i * kGoldenAngle, 360.0) - 180;
+    char line[64];
+    std::snprintf(line, sizeof line, "e%d,%.4f,%.4f,%g\n", i, lat, lon, kMaxDistanceKm);
+    stations += line;
+  }
+  WriteWholeFile(stationsPath, stations);
+  const int jobs = std::min(ProcessorCount(), 256);
+  double defaultSeconds = 0;
+  for (const int workers : {jobs, 1}) {
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+      double runSeconds = 0;
+      double runMiB = 0;
+      std::string output;
+      if (!bench::RunChild(
+              {bench::kProgramChildOption, VELMORA_CLI_PATH, "--folder", folder, "--quiet",
+               "passes", "--elements", elementsPath, "--stations", stationsPath, "--from",
+               "2027-01-02", "--days", std::to_string(kDays), "--jobs", std::to_string(workers)},
+              output) ||
+          std::sscanf(output.c_str(), "%lf %lf", &runSeconds, &runMiB) != 2) {
+        std::fprintf(stderr, "velmora-bench: velmora-cli passes --elements failed\n");
+        return false;
+      }
+      std::fprintf(stderr, "  elements_passes jobs=%d run %d: %.6f s, %.1f MiB\n", workers, run + 1,
+                   runSeconds, runMiB);
+      seconds.push_back(runSeconds);
+    }
+    if (workers == jobs) defaultSeconds = Median(seconds);
+    if (workers == 1)
+      std::fprintf(stderr, "elements_passes jobs=1 seconds=%.6f\n", Median(seconds));
+  }
+  std::printf("elements_passes satellites=%d stations=%d days=%d jobs=%d seconds=%.6f\n",
+              kSatellites, kStations, kDays, jobs, defaultSeconds);
   std::fflush(stdout);
   return true;
 }
@@ -387,6 +444,8 @@ int Run(const Options& options) {
               static_cast<long long>(computed.run.records), elementsSeconds,
               static_cast<double>(computed.run.records) / elementsSeconds);
   std::fflush(stdout);
+
+  if (!MeasureElementPasses(folder, options.runs)) return 1;
 
   // The conversion holds the source's text and a block of lines, no table of points.
   const double budgetMiB = static_cast<double>(sourceBytes) / (1024 * 1024) + 64;

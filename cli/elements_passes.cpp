@@ -2,15 +2,13 @@
 // passes in turn, which keeps the output the same bytes whatever the number of workers.
 #include "cli/elements_passes.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <ctime>
 #include <string>
-#include <thread>
 
 #include "cli/cli_program.h"
 #include "cli/pass_output.h"
+#include "common/ordered_jobs.h"
 #include "common/translation.h"
 #include "passes/elements_pass_search.h"
 
@@ -40,14 +38,7 @@ std::string EndedEarlyMessage(const ChosenSatellite& satellite, const ElementsTr
 
 }  // namespace
 
-int DefaultJobCount() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  int count = 0;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) count = CPU_COUNT(&allowed);
-  if (count < 1) count = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(count, 1, kMostJobs);
-}
+int DefaultJobCount() { return std::min(ProcessorCount(), kMostJobs); }
 
 int SearchSatellitesAndWrite(const CommandContext& context,
                              const std::vector<ChosenSatellite>& satellites,

@@ -102,7 +102,7 @@ std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& tr
   return rows;
 }
 
-std::vector<PassRow> PassRows(const StationPasses& station, const std::vector<StreamedPass>& passes,
+std::vector<PassRow> PassRows(const StationPasses& station, std::span<const StreamedPass> passes,
                               const TrackElements& elements) {
   std::vector<PassRow> rows;
   rows.reserve(passes.size());

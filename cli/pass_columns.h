@@ -3,6 +3,7 @@
 // program that reads the first ones keeps working; the writers take whatever this table holds.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ std::vector<PassRow> PassRows(const StationPasses& station, const TrackTable& tr
 
 // The rows of one station's passes found by a streamed search, whose details they carry, in the
 // track of the satellite of `elements`: the line is the record's number in that track.
-std::vector<PassRow> PassRows(const StationPasses& station, const std::vector<StreamedPass>& passes,
+std::vector<PassRow> PassRows(const StationPasses& station, std::span<const StreamedPass> passes,
                               const TrackElements& elements);
 
 enum class ColumnKind {

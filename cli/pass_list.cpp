@@ -10,9 +10,8 @@ std::string PassListText(const StationPasses& station, bool stationHeader) {
   return text;
 }
 
-std::string SatellitePassListText(const std::string& satellite, int catalogNumber,
-                                  const StationPasses& station,
-                                  const std::vector<StreamedPass>& passes, bool stationHeader) {
+std::string SatelliteListHeader(const std::string& satellite, int catalogNumber,
+                                const StationPasses& station, bool stationHeader) {
   // A name read from an element set file may hold any byte: a control byte would break the line.
   std::string name = satellite;
   for (char& c : name) {
@@ -23,6 +22,11 @@ std::string SatellitePassListText(const std::string& satellite, int catalogNumbe
   std::string text = "# " + (name.empty() ? number : name + " (" + number + ")");
   if (stationHeader) text.append(" / ").append(station.name);
   text += '\n';
+  return text;
+}
+
+std::string PassListLines(std::span<const StreamedPass> passes) {
+  std::string text;
   for (const StreamedPass& pass : passes) text.append(pass.found.line).append("\n");
   return text;
 }

@@ -1,6 +1,7 @@
 // The pass list for people and shell scripts: the window's pass list lines, one a line.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@ namespace velmora {
 // "# <name>", which a station without passes has alone.
 std::string PassListText(const StationPasses& station, bool stationHeader);
 
-// The lines of one satellite's passes over one station, from a run on element sets, after a line
-// "# <satellite name> (<catalogue number>)" (the number alone for a satellite without a name)
-// that ends with " / <station name>" when `stationHeader`.
-std::string SatellitePassListText(const std::string& satellite, int catalogNumber,
-                                  const StationPasses& station,
-                                  const std::vector<StreamedPass>& passes, bool stationHeader);
+// The line that opens the block of one satellite's passes over one station, from a run on
+// element sets: "# <satellite name> (<catalogue number>)" (the number alone for a satellite
+// without a name), followed by " / <station name>" when `stationHeader`; with its line feed.
+std::string SatelliteListHeader(const std::string& satellite, int catalogNumber,
+                                const StationPasses& station, bool stationHeader);
+
+// The pass list lines of the passes, each ended by a line feed.
+std::string PassListLines(std::span<const StreamedPass> passes);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "cli/pass_output.h"
 
 #include <algorithm>
+#include <span>
 
 #include "cli/pass_csv.h"
 #include "cli/pass_ics.h"
@@ -95,11 +96,22 @@ PassOutput::Outcome PassOutput::Station(const StationPasses& station, const Trac
 PassOutput::Outcome PassOutput::SatelliteStation(const TrackElements& satellite,
                                                  const StationPasses& station,
                                                  const std::vector<StreamedPass>& passes) {
-  if (format_ == PassFormat::kList) {
-    return Put(SatellitePassListText(satellite.satellite, satellite.catalogNumber, station, passes,
-                                     stationHeaders_));
+  const bool list = format_ == PassFormat::kList;
+  Outcome outcome = Outcome::kWritten;
+  if (list) {
+    outcome = Put(SatelliteListHeader(satellite.satellite, satellite.catalogNumber, station,
+                                      stationHeaders_));
   }
-  return Rows(PassRows(station, passes, satellite));
+  // A satellite that stays near a station can have a pass at nearly every point: its text is
+  // made and written a share at a time, never whole.
+  constexpr std::size_t kPassesAtATime = 1024;
+  const std::span<const StreamedPass> all(passes);
+  for (std::size_t at = 0; at < all.size() && outcome == Outcome::kWritten; at += kPassesAtATime) {
+    const std::span<const StreamedPass> share =
+        all.subspan(at, std::min(kPassesAtATime, all.size() - at));
+    outcome = list ? Put(PassListLines(share)) : Rows(PassRows(station, share, satellite));
+  }
+  return outcome;
 }
 
 PassOutput::Outcome PassOutput::Rows(const std::vector<PassRow>& rows) {

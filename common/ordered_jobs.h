@@ -5,6 +5,8 @@
 // a job reaches state of that worker's own.
 #pragma once
 
+#include <sched.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +18,16 @@
 #include <vector>
 
 namespace velmora {
+
+// The processors this process may run on (at least one).
+inline int ProcessorCount() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int count = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) count = CPU_COUNT(&allowed);
+  if (count < 1) count = static_cast<int>(std::thread::hardware_concurrency());
+  return count < 1 ? 1 : count;
+}
 
 template <typename Result>
 class OrderedJobs {
