@@ -12,6 +12,7 @@
 
 #include "cli/cli_test_support.h"
 #include "cli/progress_bar.h"
+#include "tests/support/element_sets.h"
 
 namespace velmora {
 namespace {
@@ -62,6 +63,19 @@ TEST(CliProgressTest, DrawnOnATerminalUnlessQuiet) {
   const std::string searched = RunOnTerminal({"passes"}, folder.Path());
   EXPECT_NE(std::string::npos, searched.find("чтение conv.dat")) << searched;
   EXPECT_EQ("", RunOnTerminal({"convert", "track.txt", "--quiet"}, folder.Path()));
+}
+
+// A run on element sets counts the satellites whose passes are written.
+TEST(CliProgressTest, PassesFromElementsCountTheSatellites) {
+  TempFolder folder("cli-progress");
+  folder.Write("group.tle", element_sets::GroupTleText(10, 2027, 1.5));
+  const std::string drawn =
+      RunOnTerminal({"passes", "--elements", "group.tle", "--from", "2027-01-02", "--days", "1",
+                     "--lat", "55", "--lon", "37", "--out", "passes.txt"},
+                    folder.Path());
+  EXPECT_NE(std::string::npos, drawn.find("поиск прохождений: спутников 0 из 10")) << drawn;
+  EXPECT_NE(std::string::npos, drawn.find("поиск прохождений: спутников 10 из 10")) << drawn;
+  EXPECT_TRUE(folder.Exists("passes.txt"));
 }
 
 // Each drawing replaces the one before on one line of the terminal, however narrow.

@@ -56,10 +56,15 @@ int SearchSatellitesAndWrite(const CommandContext& context,
     toSearch.push_back({&satellite.model, satellite.span});
   }
 
-  const auto count = static_cast<double>(satellites.size());
-  if (showProgress)
-    context.progress.Show("поиск прохождений: спутник 1 из " + std::to_string(satellites.size()),
-                          0);
+  // The bar counts the satellites whose passes are written.
+  const auto showDone = [&](std::size_t done) {
+    if (!showProgress) return;
+    context.progress.Show(
+        FillIn(Tr("поиск прохождений: спутников {done} из {count}"),
+               {{"done", std::to_string(done)}, {"count", std::to_string(satellites.size())}}),
+        static_cast<double>(done) / static_cast<double>(satellites.size()));
+  };
+  showDone(0);
   bool sinkFailed = false;
   SearchSatellites(
       toSearch, searched, line.jobs.value_or(DefaultJobCount()),
@@ -76,11 +81,7 @@ int SearchSatellitesAndWrite(const CommandContext& context,
           context.progress.Finish();
           Print(context.err, EndedEarlyMessage(satellite, found.run) + "\n");
         }
-        if (showProgress) {
-          context.progress.Show("поиск прохождений: спутник " + std::to_string(index + 1) + " из " +
-                                    std::to_string(satellites.size()),
-                                static_cast<double>(index + 1) / count);
-        }
+        showDone(index + 1);
         return true;
       });
   if (sinkFailed) return kExitFailed;
