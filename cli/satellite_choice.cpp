@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "common/translation.h"
 #include "orbit/element_set_reader.h"
 #include "track/elements_track.h"
 #include "track/source_conversion.h"
@@ -36,8 +37,12 @@ struct UsableSet {
 };
 
 std::string WhereInFile(const ReadElementSet& set, const std::string& file) {
-  if (set.line > 0) return "строка " + std::to_string(set.line) + " файла " + file;
-  return "набор " + std::to_string(set.record) + " файла " + file;
+  if (set.line > 0) {
+    return FillIn(Tr("строка {line} файла {file}"),
+                  {{"line", std::to_string(set.line)}, {"file", file}});
+  }
+  return FillIn(Tr("набор {record} файла {file}"),
+                {{"record", std::to_string(set.record)}, {"file", file}});
 }
 
 // The sets the model accepts, in the file's order; a refused one is told and left out.
@@ -75,10 +80,13 @@ std::vector<UsableSet> OnePerSatellite(std::vector<UsableSet> usable, const std:
   }
   for (const UsableSet& set : kept) {
     if (set.setsOfSatellite == 1) continue;
-    messages.push_back("Спутник " + SatelliteText(set.read->elements) + ": в файле " + file +
-                       " наборов элементов " + std::to_string(set.setsOfSatellite) +
-                       ", взят набор с самой поздней эпохой " + EpochUtcText(set.model) + " (" +
-                       WhereInFile(*set.read, file) + ")");
+    messages.push_back(FillIn(Tr("Спутник {satellite}: в файле {file} наборов элементов {count}, "
+                                 "взят набор с самой поздней эпохой {epoch} ({where})"),
+                              {{"satellite", SatelliteText(set.read->elements)},
+                               {"file", file},
+                               {"count", std::to_string(set.setsOfSatellite)},
+                               {"epoch", EpochUtcText(set.model)},
+                               {"where", WhereInFile(*set.read, file)}}));
   }
   return kept;
 }
@@ -94,14 +102,16 @@ bool MarkNamed(const std::vector<std::string>& words, const std::vector<UsableSe
     for (const ReadElementSet& set : read.sets)
       inFile = inFile || NamesSatellite(set.elements, word);
     if (!inFile) {
-      error = "в файле " + file + " нет спутника «" + word + "»";
+      error = FillIn(Tr("в файле {file} нет спутника «{name}»"), {{"file", file}, {"name", word}});
       return false;
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
       if (!NamesSatellite(kept[i].read->elements, word)) continue;
       if (namedBy[i] != nullptr) {
-        error = "спутник " + SatelliteText(kept[i].read->elements) + " указан дважды: «" +
-                *namedBy[i] + "» и «" + word + "»";
+        error = FillIn(Tr("спутник {satellite} указан дважды: «{first}» и «{second}»"),
+                       {{"satellite", SatelliteText(kept[i].read->elements)},
+                        {"first", *namedBy[i]},
+                        {"second", word}});
         return false;
       }
       namedBy[i] = &word;
@@ -123,9 +133,10 @@ TrackSpan SpanOf(const UsableSet& set, const CommandLine& line, std::int64_t tod
   const DefaultElementsSpan byDefault = DefaultSpanOf(set.model, todayStartSeconds);
   span.startSeconds = byDefault.span.startSeconds;
   if (byDefault.fromEpochDay) {
-    messages.push_back("Спутник " + SatelliteText(set.read->elements) + ": эпоха элементов " +
-                       EpochUtcText(set.model) +
-                       " старше 30 дней, прохождения ищутся с 00:00 UTC дня эпохи");
+    messages.push_back(FillIn(
+        Tr("Спутник {satellite}: эпоха элементов {epoch} старше 30 суток, "
+           "прохождения ищутся с 00:00 UTC дня эпохи"),
+        {{"satellite", SatelliteText(set.read->elements)}, {"epoch", EpochUtcText(set.model)}}));
   }
   return span;
 }
@@ -155,7 +166,8 @@ SatelliteChoice ChooseSatellites(const CommandLine& line, std::int64_t todayStar
       choice.error += choice.error.empty() ? fault : "\n" + fault;
     }
     if (choice.error.empty())
-      choice.error = "Файл " + file + " не содержит наборов элементов орбиты";
+      choice.error =
+          FillIn(Tr("Файл {file} не содержит наборов элементов орбиты"), {{"file", file}});
     return choice;
   }
   choice.messages = read.faults;
@@ -175,7 +187,8 @@ SatelliteChoice ChooseSatellites(const CommandLine& line, std::int64_t todayStar
   }
   if (choice.satellites.empty()) {
     choice.result = SatelliteChoice::Result::kNoneUsable;
-    choice.error = "В файле " + file + " нет пригодных наборов элементов орбиты";
+    choice.error =
+        FillIn(Tr("В файле {file} нет пригодных наборов элементов орбиты"), {{"file", file}});
   }
   return choice;
 }
