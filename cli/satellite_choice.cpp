@@ -56,26 +56,27 @@ std::vector<UsableSet> UsableSets(const ElementSetsRead& read, std::vector<std::
       continue;
     }
     const double epochMjd = EpochMjd(*creation.model);
-    usable.push_back({&set, std::move(*creation.model), epochMjd});
+    usable.push_back({&set, *creation.model, epochMjd});
   }
   return usable;
 }
 
 // One set per satellite, at the place of the satellite's first set: the one with the latest
 // epoch (of equal epochs, the first).
-std::vector<UsableSet> OnePerSatellite(std::vector<UsableSet> usable, const std::string& file,
+std::vector<UsableSet> OnePerSatellite(const std::vector<UsableSet>& usable,
+                                       const std::string& file,
                                        std::vector<std::string>& messages) {
   std::vector<UsableSet> kept;
   std::map<int, std::size_t> placeOf;
-  for (UsableSet& set : usable) {
+  for (const UsableSet& set : usable) {
     const auto [place, first] = placeOf.try_emplace(set.read->elements.catalog_number, kept.size());
     if (first) {
-      kept.push_back(std::move(set));
+      kept.push_back(set);
       continue;
     }
     UsableSet& held = kept[place->second];
     const int count = held.setsOfSatellite + 1;
-    if (set.epochMjd > held.epochMjd) held = std::move(set);
+    if (set.epochMjd > held.epochMjd) held = set;
     held.setsOfSatellite = count;
   }
   for (const UsableSet& set : kept) {

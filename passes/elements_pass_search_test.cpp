@@ -129,6 +129,7 @@ TEST(ElementsPassSearchTest, PassesAreThoseOfTheConvertedTrack) {
 TEST(ElementsPassSearchTest, TheSameWhateverTheNumberOfWorkers) {
   std::vector<ElementSet> sets = TestSets();
   std::vector<Sgp4Model> models;
+  models.reserve(sets.size());
   for (const ElementSet& elements : sets) models.push_back(ModelOf(elements));
   std::vector<SatelliteToSearch> satellites;
   for (int copy = 0; copy < 3; ++copy) {

@@ -67,7 +67,7 @@ struct HeldCandidate {
 }  // namespace
 
 struct StreamedPassSearch::StationState {
-  StationState(const Station& given)
+  explicit StationState(const Station& given)
       : station(given),
         fromStation(given.longitude, given.latitude),
         maxAngle(given.maxDistKm / kKmPerDegree) {}
@@ -127,7 +127,7 @@ void CompletePass(StreamedPass& pass, const RangeRun& run, const Station& statio
 
 }  // namespace
 
-StreamedPassSearch::StreamedPassSearch(std::vector<Station> stations) {
+StreamedPassSearch::StreamedPassSearch(const std::vector<Station>& stations) {
   double largestAngle = kCandidateLimitDegrees;
   for (const Station& station : stations) {
     stations_.push_back(std::make_unique<StationState>(station));

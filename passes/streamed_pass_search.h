@@ -25,7 +25,7 @@ struct StreamedPass {
 
 class StreamedPassSearch {
  public:
-  explicit StreamedPassSearch(std::vector<Station> stations);
+  explicit StreamedPassSearch(const std::vector<Station>& stations);
   ~StreamedPassSearch();
   StreamedPassSearch(const StreamedPassSearch&) = delete;
   StreamedPassSearch& operator=(const StreamedPassSearch&) = delete;
