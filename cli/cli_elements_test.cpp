@@ -231,14 +231,7 @@ TEST_F(CliElementsTest, AFaultySetIsToldAndTheOthersUsed) {
 }
 
 TEST_F(CliElementsTest, ASatelliteThatDecaysGivesItsPassesUpToThatPoint) {
-  element_sets::TleSet falling = element_sets::GroupSet(0, 2027, 1.5);
-  falling.name = "VELSAT FALLING";
-  falling.catalogNumber = 90999;
-  falling.meanMotion = 16.0;
-  falling.eccentricity = 0.0004;
-  falling.meanMotionDot = 0.005;
-  falling.bstar = 0.01;
-  folder_.Write("falling.tle", element_sets::TleText(falling) +
+  folder_.Write("falling.tle", element_sets::TleText(element_sets::FallingSet(2027, 1.5)) +
                                    element_sets::TleText(element_sets::GroupSet(1, 2027, 1.5)));
   const ProgramRun run =
       RunVelmoraCli({"passes", "--elements", "falling.tle", "--from", "2027-01-02", "--days", "5",

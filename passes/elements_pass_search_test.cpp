@@ -24,18 +24,6 @@ namespace {
 
 constexpr std::int64_t kStart = 1798848000;  // 2027-01-02T00:00:00Z
 
-// A satellite low enough for its drag to bring it down within days.
-element_sets::TleSet DecayingSet() {
-  element_sets::TleSet set = element_sets::GroupSet(0, 2027, 1.5);
-  set.name = "VELSAT FALLING";
-  set.catalogNumber = 90999;
-  set.meanMotion = 16.0;
-  set.eccentricity = 0.0004;
-  set.meanMotionDot = 0.005;
-  set.bstar = 0.01;
-  return set;
-}
-
 // A geostationary satellite whose plane has tilted by some degrees, as old ones do: its ground
 // point swings north and south every day. (One held in place would stay in range of a station
 // under it, where the plateaus of equal rounded angles make a pass of nearly every point, and the
@@ -52,7 +40,7 @@ std::vector<ElementSet> TestSets() {
     text += element_sets::TleText(element_sets::GroupSet(index, 2027, 1.5));
   }
   text += element_sets::TleText(InclinedGeostationarySet());
-  text += element_sets::TleText(DecayingSet());
+  text += element_sets::TleText(element_sets::FallingSet(2027, 1.5));
   const ElementSetsRead read = ParseElementSets(text, "test.tle");
   EXPECT_TRUE(read.faults.empty());
   std::vector<ElementSet> sets;

@@ -129,6 +129,17 @@ TleSet GroupSet(int index, int epochYear, double epochDay) {
   return set;
 }
 
+TleSet FallingSet(int epochYear, double epochDay) {
+  TleSet set = GroupSet(0, epochYear, epochDay);
+  set.name = "VELSAT FALLING";
+  set.catalogNumber = 90999;
+  set.meanMotion = 16.0;
+  set.eccentricity = 0.0004;
+  set.meanMotionDot = 0.005;
+  set.bstar = 0.01;
+  return set;
+}
+
 std::string GroupTleText(int count, int epochYear, double epochDay) {
   std::string text;
   for (int index = 0; index < count; ++index) text += TleText(GroupSet(index, epochYear, epochDay));

@@ -40,6 +40,10 @@ enum class OrbitKind { kLow, kMedium, kEccentric, kGeostationary };
 TleSet GroupSet(int index, int epochYear, double epochDay);
 OrbitKind GroupSetKind(int index);
 
+// A low satellite whose drag brings it down within days of its epoch at `epochDay` of
+// `epochYear`: the model loses it (error 6) about two and a half days later.
+TleSet FallingSet(int epochYear, double epochDay);
+
 // `count` sets of the group, one after the other.
 std::string GroupTleText(int count, int epochYear, double epochDay);
 
