@@ -177,6 +177,12 @@ TEST_F(CliElementsTest, FaultsOfTheFileAndTheCommandLine) {
   faulty[faulty.find('\n') + 69] = faulty[faulty.find('\n') + 69] == '0' ? '1' : '0';  // checksum
   folder_.Write("faulty.tle", faulty);
   folder_.Write("track.txt", std::string(100, ' ') + "15 Jun 2012 08:20:10.000 1.0 2.0 3.0\n");
+  // Low enough for the model to lose it at the first instant of the span: not one point.
+  element_sets::TleSet gone = element_sets::FallingSet(2027, 1.5);
+  gone.meanMotion = 16.35;
+  gone.meanMotionDot = 0.01;
+  gone.bstar = 0.02;
+  folder_.Write("gone.tle", element_sets::TleText(gone));
   const struct {
     std::vector<std::string> words;
     int exitCode;
@@ -198,6 +204,9 @@ TEST_F(CliElementsTest, FaultsOfTheFileAndTheCommandLine) {
       {{"--elements", "faulty.tle"}, 1, ""},
       {{"--elements", "track.txt"}, 1, ""},
       {{"--elements", "missing.tle"}, 1, ""},
+      {{"--elements", "gone.tle", "--from", "2027-01-02"},
+       1,
+       "Спутник VELSAT FALLING (90999): в 2027-01-02T00:00:00Z расчёт остановлен"},
   };
   for (const auto& c : cases) {
     const bool outGiven = c.words.size() > 2 && c.words[2] == "--out";

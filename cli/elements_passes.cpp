@@ -15,22 +15,17 @@
 namespace velmora {
 namespace {
 
-std::string SatelliteLabel(const TrackElements& about) {
-  const std::string number = std::to_string(about.catalogNumber);
-  return about.satellite.empty() ? number : about.satellite + " (" + number + ")";
-}
-
 // Why the satellite's track ends before the span does: its passes are those before that instant.
 std::string EndedEarlyMessage(const ChosenSatellite& satellite, const ElementsTrackRun& run) {
   const std::string time = UtcSecondsText(run.stopSeconds);
   if (run.beyondRecordRange) {
     return FillIn(Tr("Спутник {satellite}: в {time} точка трассы вне пределов записи; "
                      "прохождения найдены до этого момента"),
-                  {{"satellite", SatelliteLabel(satellite.about)}, {"time", time}});
+                  {{"satellite", SatelliteText(satellite.elements)}, {"time", time}});
   }
   return FillIn(Tr("Спутник {satellite}: в {time} расчёт остановлен, ошибка {code}: {meaning}; "
                    "прохождения найдены до этого момента"),
-                {{"satellite", SatelliteLabel(satellite.about)},
+                {{"satellite", SatelliteText(satellite.elements)},
                  {"time", time},
                  {"code", std::to_string(OrbitErrorCode(run.stop))},
                  {"meaning", OrbitErrorMeaning(run.stop)}});
@@ -66,10 +61,12 @@ int SearchSatellitesAndWrite(const CommandContext& context,
   };
   showDone(0);
   bool sinkFailed = false;
+  bool anyPoint = false;  // of all the satellites' tracks
   SearchSatellites(
       toSearch, searched, line.jobs.value_or(DefaultJobCount()),
       [&](std::size_t index, SatellitePasses&& found) {
         const ChosenSatellite& satellite = satellites[index];
+        anyPoint = anyPoint || found.run.records > 0;
         for (std::size_t s = 0; s < searched.size(); ++s) {
           if (output.SatelliteStation(satellite.about, stations[s], found.stations[s]) !=
               PassOutput::Outcome::kWritten) {
@@ -84,8 +81,9 @@ int SearchSatellitesAndWrite(const CommandContext& context,
         showDone(index + 1);
         return true;
       });
-  if (sinkFailed) return kExitFailed;
-  return output.End() == PassOutput::Outcome::kWritten ? kExitDone : kExitFailed;
+  if (sinkFailed || output.End() != PassOutput::Outcome::kWritten) return kExitFailed;
+  // Not one point in any span: no satellite of the file could be searched.
+  return anyPoint ? kExitDone : kExitFailed;
 }
 
 }  // namespace velmora

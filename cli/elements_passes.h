@@ -17,7 +17,8 @@ int DefaultJobCount();
 
 // Searches the satellites over the stations on the command line's number of workers and writes
 // the passes to `sink`; a satellite whose track ends early is told on standard error after its
-// passes. Gives the exit code; a sink that fails is reported by its owner.
+// passes. Gives the exit code (a failure when no satellite's track has a single point); a sink
+// that fails is reported by its owner.
 int SearchSatellitesAndWrite(const CommandContext& context,
                              const std::vector<ChosenSatellite>& satellites,
                              const std::vector<StationPasses>& stations, TextSink& sink,
