@@ -30,14 +30,21 @@ icaltimetype UtcTime(std::int64_t seconds) {
                                        icaltimezone_get_utc_timezone());
 }
 
-// A text value with no control byte in it: the stations file refuses names that hold one, and
+// Makes a text value hold no control byte: the stations file refuses names that hold one, and
 // this keeps any other way in shut. Line feeds of a description are written escaped by libical.
-std::string TextValue(std::string text, bool lineFeeds) {
+void ShutControlBytes(std::string& text, bool lineFeeds) {
   for (char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte < 0x20 || byte == 0x7F) && !(lineFeeds && c == '\n')) c = '?';
   }
-  return text;
+}
+
+// Appends the lines libical writes for a property, folded and ending in CR LF.
+void AppendPropertyText(icalproperty* property, std::string& text) {
+  char* written = icalproperty_as_ical_string_r(property);
+  if (written == nullptr) return;
+  text += written;
+  std::free(written);
 }
 
 // The text libical writes for a component, or an empty one where it gives none.
@@ -50,79 +57,78 @@ std::string ComponentText(icalcomponent* component) {
 }
 
 // The sun's part of the day at the station tells at a glance whether the pass suits the night.
-std::string Summary(const PassRow& row) {
+void AppendSummary(const PassRow& row, std::string& text) {
   const std::string distance = DistanceText(*row.pass);
-  std::string pass;
+  text += row.station->name.empty() ? std::string_view("Velmora") : row.station->name;
+  text += ": ";
   if (row.elements != nullptr) {
     const std::string& name = row.elements->satellite;
     const std::string satellite = name.empty() ? std::to_string(row.elements->catalogNumber) : name;
-    pass = row.details.sunElevation
-               ? FillIn(Tr("прохождение спутника {satellite}, r={km} км, {sun}"),
-                        {{"satellite", satellite},
-                         {"km", distance},
-                         {"sun", SunClassText(row.details.sunClass)}})
-               : FillIn(Tr("прохождение спутника {satellite}, r={km} км"),
-                        {{"satellite", satellite}, {"km", distance}});
+    text += row.details.sunElevation
+                ? FillIn(Tr("прохождение спутника {satellite}, r={km} км, {sun}"),
+                         {{"satellite", satellite},
+                          {"km", distance},
+                          {"sun", SunClassText(row.details.sunClass)}})
+                : FillIn(Tr("прохождение спутника {satellite}, r={km} км"),
+                         {{"satellite", satellite}, {"km", distance}});
   } else {
-    pass = row.details.sunElevation
-               ? FillIn(Tr("прохождение спутника, r={km} км, {sun}"),
-                        {{"km", distance}, {"sun", SunClassText(row.details.sunClass)}})
-               : FillIn(Tr("прохождение спутника, r={km} км"), {{"km", distance}});
+    text += row.details.sunElevation
+                ? FillIn(Tr("прохождение спутника, r={km} км, {sun}"),
+                         {{"km", distance}, {"sun", SunClassText(row.details.sunClass)}})
+                : FillIn(Tr("прохождение спутника, r={km} км"), {{"km", distance}});
   }
-  if (row.station->name.empty()) return "Velmora: " + pass;
-  return row.station->name + ": " + pass;
 }
 
-std::string Description(const PassRow& row) {
-  std::string text = FillIn(
-      Tr("Прохождение {number}: {line}\nНаибольшее сближение {time}, строка conv.dat {index}"),
-      {{"number", std::to_string(row.pass->number)},
-       {"line", row.pass->line},
-       {"time", ClosestTimeText(row)},
-       {"index", std::to_string(row.pass->trackIndex)}});
-  std::vector<PassDetailLine> lines = PassDetailLines(row.details);
-  if (row.elements != nullptr) {
-    for (PassDetailLine& line : ElementsAgeLines(*row.elements, TrackPointMjd(row.Closest()))) {
-      lines.push_back(std::move(line));
-    }
-  }
+void AppendDetailLines(const std::vector<PassDetailLine>& lines, std::string& text) {
   for (const PassDetailLine& line : lines) {
     text += '\n';
     text += line.label;
     text += ": ";
     text += line.value;
   }
-  return text;
 }
 
-icalcomponent* PassEvent(const PassRow& row, std::int64_t stampSeconds) {
-  icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-  const EventTimes times = PassEventTimes(row);
-  icalcomponent_add_property(event, icalproperty_new_uid(PassEventUid(row).c_str()));
-  icalcomponent_add_property(event, icalproperty_new_dtstamp(UtcTime(stampSeconds)));
-  icalcomponent_add_property(event, icalproperty_new_dtstart(UtcTime(times.start)));
-  icalcomponent_add_property(event, icalproperty_new_dtend(UtcTime(times.end)));
-  icalcomponent_add_property(event,
-                             icalproperty_new_summary(TextValue(Summary(row), false).c_str()));
-  icalcomponent_add_property(
-      event, icalproperty_new_description(TextValue(Description(row), true).c_str()));
-  icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-  return event;
+// `closestTime` is the ISO text of the closest approach.
+void AppendDescription(const PassRow& row, const std::string& closestTime, std::string& text) {
+  text += FillIn(
+      Tr("Прохождение {number}: {line}\nНаибольшее сближение {time}, строка conv.dat {index}"),
+      {{"number", std::to_string(row.pass->number)},
+       {"line", row.pass->line},
+       {"time", closestTime},
+       {"index", std::to_string(row.pass->trackIndex)}});
+  AppendDetailLines(PassDetailLines(row.details), text);
+  if (row.elements != nullptr) {
+    AppendDetailLines(ElementsAgeLines(*row.elements, TrackPointMjd(row.Closest())), text);
+  }
+}
+
+// After the time, whose text has a fixed length: "+" and the catalogue number for a track computed
+// from elements, so that the passes of many satellites never share a UID; then "/" before a
+// station's name, "_" before the coordinates of one without.
+std::string EventUid(const PassRow& row, const std::string& closestTime) {
+  const StationPasses& station = *row.station;
+  std::string uid = closestTime;
+  if (row.elements != nullptr) uid.append("+").append(std::to_string(row.elements->catalogNumber));
+  if (!station.name.empty()) {
+    uid += '/';
+    uid += station.name;
+    uid += kUidDomain;
+    ShutControlBytes(uid, false);
+    return uid;
+  }
+  uid += '_';
+  uid += CoordinateText(station.station.latitude);
+  uid += '_';
+  uid += CoordinateText(station.station.longitude);
+  uid += kUidDomain;
+  return uid;
 }
 
 }  // namespace
 
-std::string PassEventUid(const PassRow& row) {
-  const StationPasses& station = *row.station;
-  // After the time, whose text has a fixed length: "+" and the catalogue number for a track
-  // computed from elements, so that the passes of many satellites never share a UID; then "/"
-  // before a station's name, "_" before the coordinates of one without.
-  std::string uid = ClosestTimeText(row);
-  if (row.elements != nullptr) uid.append("+").append(std::to_string(row.elements->catalogNumber));
-  if (!station.name.empty()) return TextValue(uid + "/" + station.name + kUidDomain, false);
-  return uid + "_" + CoordinateText(station.station.latitude) + "_" +
-         CoordinateText(station.station.longitude) + kUidDomain;
-}
+void IcsPropertyFree::operator()(icalproperty* property) const { icalproperty_free(property); }
+
+std::string PassEventUid(const PassRow& row) { return EventUid(row, ClosestTimeText(row)); }
 
 EventTimes PassEventTimes(const PassRow& row) {
   const TimeInRange& range = row.details.range;
@@ -143,19 +149,61 @@ std::string PassIcsStart() {
   return text;
 }
 
-std::string PassIcsEvents(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
-  std::string text;
-  for (const PassRow& row : rows) {
-    const Component event(PassEvent(row, stampSeconds));
-    text += ComponentText(event.get());
-  }
-  return text;
-}
-
 std::string PassIcsEnd() { return std::string(kCalendarEnd); }
 
+// The properties that change from pass to pass are made once and given each pass's values; the
+// lines that are the same in every event (its first and last, DTSTAMP and TRANSP) are written by
+// libical once. An event is written as libical writes a component: its first line, each of its
+// properties in order, its last line.
+PassIcsWriter::PassIcsWriter(std::int64_t stampSeconds)
+    : uid_(icalproperty_new_uid("")),
+      start_(icalproperty_new_dtstart(UtcTime(0))),
+      end_(icalproperty_new_dtend(UtcTime(0))),
+      summary_(icalproperty_new_summary("")),
+      description_(icalproperty_new_description("")) {
+  const Component empty(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+  const std::string frame = ComponentText(empty.get());  // "BEGIN:VEVENT\r\nEND:VEVENT\r\n"
+  const std::size_t firstEnd = frame.find('\n') + 1;
+  eventBegin_ = frame.substr(0, firstEnd);
+  eventEnd_ = frame.substr(firstEnd);
+  const IcsProperty stamp(icalproperty_new_dtstamp(UtcTime(stampSeconds)));
+  AppendPropertyText(stamp.get(), stampLine_);
+  const IcsProperty transparent(icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+  AppendPropertyText(transparent.get(), transparentLine_);
+}
+
+const std::string& PassIcsWriter::Events(const std::vector<PassRow>& rows) {
+  text_.clear();
+  for (const PassRow& row : rows) {
+    const EventTimes times = PassEventTimes(row);
+    const std::string closestTime = ClosestTimeText(row);
+    icalproperty_set_uid(uid_.get(), EventUid(row, closestTime).c_str());
+    icalproperty_set_dtstart(start_.get(), UtcTime(times.start));
+    icalproperty_set_dtend(end_.get(), UtcTime(times.end));
+    value_.clear();
+    AppendSummary(row, value_);
+    ShutControlBytes(value_, false);
+    icalproperty_set_summary(summary_.get(), value_.c_str());
+    value_.clear();
+    AppendDescription(row, closestTime, value_);
+    ShutControlBytes(value_, true);
+    icalproperty_set_description(description_.get(), value_.c_str());
+    text_ += eventBegin_;
+    AppendPropertyText(uid_.get(), text_);
+    text_ += stampLine_;
+    AppendPropertyText(start_.get(), text_);
+    AppendPropertyText(end_.get(), text_);
+    AppendPropertyText(summary_.get(), text_);
+    AppendPropertyText(description_.get(), text_);
+    text_ += transparentLine_;
+    text_ += eventEnd_;
+  }
+  return text_;
+}
+
 std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeconds) {
-  return PassIcsStart() + PassIcsEvents(rows, stampSeconds) + PassIcsEnd();
+  PassIcsWriter writer(stampSeconds);
+  return PassIcsStart() + writer.Events(rows) + PassIcsEnd();
 }
 
 }  // namespace velmora

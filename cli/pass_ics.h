@@ -7,10 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/pass_columns.h"
+
+struct icalproperty_impl;
+using icalproperty = icalproperty_impl;  // as libical names it
 
 namespace velmora {
 
@@ -35,7 +39,34 @@ std::string PassIcsText(const std::vector<PassRow>& rows, std::int64_t stampSeco
 // The same calendar a part at a time, as the rows come: the start, the events of the rows and
 // the end, in order, are the text of PassIcsText.
 std::string PassIcsStart();
-std::string PassIcsEvents(const std::vector<PassRow>& rows, std::int64_t stampSeconds);
 std::string PassIcsEnd();
+
+struct IcsPropertyFree {
+  void operator()(icalproperty* property) const;
+};
+using IcsProperty = std::unique_ptr<icalproperty, IcsPropertyFree>;
+
+// Writes the events of the rows given to it; every event has `stampSeconds` (seconds since 1970
+// UTC) as its DTSTAMP, the moment the file is made.
+class PassIcsWriter {
+ public:
+  explicit PassIcsWriter(std::int64_t stampSeconds);
+
+  // The events, in a text of the writer's own that the next call replaces.
+  const std::string& Events(const std::vector<PassRow>& rows);
+
+ private:
+  IcsProperty uid_;
+  IcsProperty start_;
+  IcsProperty end_;
+  IcsProperty summary_;
+  IcsProperty description_;
+  std::string eventBegin_;
+  std::string stampLine_;
+  std::string transparentLine_;
+  std::string eventEnd_;
+  std::string value_;  // a summary or description being made
+  std::string text_;   // the events of the last call
+};
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "cli/pass_csv.h"
-#include "cli/pass_ics.h"
 #include "cli/pass_list.h"
 #include "common/translation.h"
 #include "time/civil_date.h"
@@ -58,11 +57,9 @@ std::string PassDateFault(const StationPasses& station, const TrackTable& track)
 
 PassOutput::PassOutput(PassFormat format, bool stationHeaders, std::int64_t stampSeconds,
                        TextSink& sink, const TrackElements* elements)
-    : format_(format),
-      stationHeaders_(stationHeaders),
-      stampSeconds_(stampSeconds),
-      sink_(sink),
-      elements_(elements) {}
+    : format_(format), stationHeaders_(stationHeaders), sink_(sink), elements_(elements) {
+  if (format == PassFormat::kIcs) ics_.emplace(stampSeconds);
+}
 
 PassOutput::Outcome PassOutput::Put(const std::string& text) {
   if (!started_) {
@@ -121,7 +118,7 @@ PassOutput::Outcome PassOutput::Rows(const std::vector<PassRow>& rows) {
     case PassFormat::kJson:
       return Put(json_.Rows(rows));
     case PassFormat::kIcs:
-      return Put(PassIcsEvents(rows, stampSeconds_));
+      return Put(ics_->Events(rows));
     case PassFormat::kList:
       break;
   }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/pass_columns.h"
+#include "cli/pass_ics.h"
 #include "cli/pass_json.h"
 #include "cli/text_sink.h"
 #include "passes/station_search.h"
@@ -49,10 +51,10 @@ class PassOutput {
 
   PassFormat format_;
   bool stationHeaders_;
-  std::int64_t stampSeconds_;
   TextSink& sink_;
   const TrackElements* elements_;
   PassJsonWriter json_;
+  std::optional<PassIcsWriter> ics_;  // for a calendar
   SunEphemeris sun_;
   bool started_ = false;
 };

@@ -28,6 +28,11 @@ TEST(IsoUtcTextTest, InstantsOfTheCalendar) {
        "2013-01-01T00:00:00.000Z"},
       {1970, 1, 1, 0, UtcRounding::kNearestMillisecond, "1970-01-01T00:00:00.000Z"},
       {1900, 3, 1, 6, UtcRounding::kNearestMillisecond, "1900-03-01T06:00:00.000Z"},
+      {1, 1, 1, 0, UtcRounding::kNearestMillisecond, "0001-01-01T00:00:00.000Z"},
+      {9999, 12, 31, 23 + 59 / 60.0 + 59.999 / 3600, UtcRounding::kNearestMillisecond,
+       "9999-12-31T23:59:59.999Z"},
+      // Beyond four digits the year keeps all of its digits.
+      {10000, 1, 1, 1.5, UtcRounding::kNearestMillisecond, "10000-01-01T01:30:00.000Z"},
       // Month 0 of the calendar arithmetic is December of the year before.
       {2013, 0, 15, 0, UtcRounding::kNearestMillisecond, "2012-12-15T00:00:00.000Z"},
   };
