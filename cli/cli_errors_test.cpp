@@ -439,6 +439,7 @@ TEST(CliHelpTest, HelpOfTheProgramAndOfEachCommandGoesToStandardOutput) {
       {{"-h"}, "convert ИСТОЧНИК"},
       {{"convert", "--help"}, "velmora-cli [общие параметры] convert ИСТОЧНИК"},
       {{"passes", "-h", "--format", "nonsense"}, "--stations ФАЙЛ"},
+      {{"passes", "--help"}, "не больше\n                    333.95 км: дальше 3° дуги"},
       {{"kml", "--help"}, "--all"},
       {{"sketch", "--help"}, "--out ФАЙЛ.svg"},
   };

@@ -90,6 +90,10 @@ TEST(CliLanguageTest, AnEnglishRunSpeaksEnglishThroughout) {
   EXPECT_TRUE(help.out.starts_with("Usage: velmora-cli [common options] COMMAND [options]\n"))
       << help.out;
 
+  const ProgramRun passesHelp = run({"passes", "--help"});
+  EXPECT_NE(std::string::npos, passesHelp.out.find("at most\n                    333.95 km: "))
+      << passesHelp.out;
+
   ProgramRun passes = run({"passes"});
   EXPECT_EQ(1, passes.exitCode);
   EXPECT_EQ("No file converted\n", passes.err);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/translation.h"
+#include "passes/station.h"
 
 namespace velmora {
 namespace {
@@ -78,7 +79,8 @@ constexpr const char* kPassesHelp = TrMark(
     "Параметры:\n"
     "  --lat X           широта станции, градусы (север положительный)\n"
     "  --lon Y           долгота станции, градусы (восток положительный)\n"
-    "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км)\n"
+    "  --max-dist КМ     максимальное расстояние прохождения, км (0 — 10 км), не больше\n"
+    "                    {reach} км: дальше 3° дуги от станции поиск прохождений не находит\n"
     "  --format ФОРМАТ   list — строки списка прохождений окна (по умолчанию);\n"
     "                    csv — таблица RFC 4180 (UTF-8, CR LF) с заголовком\n"
     "                      station,pass,time_utc,distance_km,latitude,longitude,line;\n"
@@ -230,7 +232,7 @@ std::string HelpText(CliCommand command) {
     case CliCommand::kConvert:
       return UsageText(command) + Tr(kConvertHelp);
     case CliCommand::kPasses:
-      return UsageText(command) + Tr(kPassesHelp);
+      return UsageText(command) + FillIn(Tr(kPassesHelp), {{"reach", SearchReachText()}});
     case CliCommand::kKml:
       return UsageText(command) + Tr(kKmlHelp);
     case CliCommand::kSketch:

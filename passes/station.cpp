@@ -17,11 +17,14 @@ bool LongitudeInRange(double longitude) { return longitude >= -180 && longitude 
 
 bool DistanceWithinReach(double maxDistKm) { return maxDistKm <= kSearchReachKm; }
 
+std::string SearchReachText() {
+  // Rounded down, so that the distance given is itself accepted.
+  return FormatNumber(std::floor(kSearchReachKm * 100) / 100, "0.00");
+}
+
 std::string BeyondReachText() {
-  // Rounded down, so that the distance the message gives is itself accepted.
-  const double shown = std::floor(kSearchReachKm * 100) / 100;
   return FillIn(Tr("поиск находит прохождения не дальше {km} км от станции"),
-                {{"km", FormatNumber(shown, "0.00")}});
+                {{"km", SearchReachText()}});
 }
 
 }  // namespace velmora

@@ -49,4 +49,8 @@ inline constexpr const char* kNegativeDistanceText =
 // run's language.
 std::string BeyondReachText();
 
+// The reach of the search in kilometres as the messages give it, "333.95": rounded down to the
+// hundredth, so that the distance shown is itself accepted.
+std::string SearchReachText();
+
 }  // namespace velmora
