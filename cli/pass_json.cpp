@@ -37,36 +37,53 @@ nlohmann::ordered_json ColumnValue(ColumnKind kind, const std::string& text) {
   return nullptr;
 }
 
-// The object of one row as it stands in the indented array, as nlohmann-json indents an object
-// one level down: its members, each on a line of its own, and their values written by the
-// library (escaped, numbers in its shortest form). Only the frame is put together here, which
-// spares building an object for every row.
-std::string RowObjectText(const PassRow& row) {
-  const std::string memberIndent(2 * kIndent, ' ');
-  std::string text = std::string(kIndent, ' ') + "{\n";
+// The objects of the rows as they stand in the indented array, as nlohmann-json indents an
+// object one level down: their members, each on a line of its own, and their values written by
+// the library (escaped, numbers in its shortest form). Only the frame is put together here. The
+// library writes all the values of the rows at once, as one array with a value on each line (a
+// line feed in a string is escaped, so it never ends a line), which spares setting up its writer
+// for every value.
+std::string RowObjectsText(const std::vector<PassRow>& rows) {
   const std::vector<PassColumn>& columns = PassColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    // The station names are checked as UTF-8 when they are read; anything else would be
-    // replaced rather than stop the output.
-    const std::string value =
-        ColumnValue(columns[i].kind, columns[i].value(row))
-            .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    text.append(memberIndent).append("\"").append(columns[i].name).append("\": ").append(value);
-    text += i + 1 < columns.size() ? ",\n" : "\n";
+  nlohmann::ordered_json values = nlohmann::ordered_json::array();
+  values.get_ref<nlohmann::ordered_json::array_t&>().reserve(rows.size() * columns.size());
+  for (const PassRow& row : rows) {
+    for (const PassColumn& column : columns) {
+      values.push_back(ColumnValue(column.kind, column.value(row)));
+    }
   }
-  return text.append(kIndent, ' ').append("}");
+  // The station names are checked as UTF-8 when they are read; anything else would be replaced
+  // rather than stop the output.
+  const std::string written =
+      values.dump(0, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string memberIndent(2 * kIndent, ' ');
+  std::string text;
+  text.reserve(written.size() * 2);
+  std::size_t at = written.find('\n') + 1;  // after "["
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) text += ",\n";
+    text.append(kIndent, ' ').append("{\n");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      std::size_t end = written.find('\n', at);
+      // Every value but the last of all is followed by the array's ",".
+      const std::size_t valueEnd = written[end - 1] == ',' ? end - 1 : end;
+      text.append(memberIndent).append("\"").append(columns[i].name).append("\": ");
+      text.append(written, at, valueEnd - at);
+      text += i + 1 < columns.size() ? ",\n" : "\n";
+      at = end + 1;
+    }
+    text.append(kIndent, ' ').append("}");
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string PassJsonWriter::Rows(const std::vector<PassRow>& rows) {
-  std::string text;
-  for (const PassRow& row : rows) {
-    text += anyRow_ ? ",\n" : "[\n";
-    anyRow_ = true;
-    text += RowObjectText(row);
-  }
-  return text;
+  if (rows.empty()) return {};
+  std::string text = anyRow_ ? ",\n" : "[\n";
+  anyRow_ = true;
+  return text + RowObjectsText(rows);
 }
 
 std::string PassJsonWriter::End() const { return anyRow_ ? "\n]\n" : "[]\n"; }
