@@ -30,10 +30,6 @@ std::string PassCsvHeader() {
   return text;
 }
 
-std::string PassCsvText(const std::vector<PassRow>& rows) {
-  return PassCsvHeader() + PassCsvRows(rows);
-}
-
 std::string PassCsvRows(const std::vector<PassRow>& rows) {
   const std::vector<PassColumn>& columns = PassColumns();
   std::string text;

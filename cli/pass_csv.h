@@ -19,7 +19,4 @@ std::string PassCsvHeader();
 // One row per pass, with the columns of PassColumns().
 std::string PassCsvRows(const std::vector<PassRow>& rows);
 
-// The header row and the rows, as one text.
-std::string PassCsvText(const std::vector<PassRow>& rows);
-
 }  // namespace velmora

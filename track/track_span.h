@@ -21,7 +21,6 @@ struct TrackSpan {
     const std::int64_t length = days * kSecondsPerDay;
     return (length + stepSeconds - 1) / stepSeconds;
   }
-  std::int64_t EndSeconds() const { return startSeconds + days * kSecondsPerDay; }
 };
 
 // The calendar fields of an instant in whole seconds of UTC.
