@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recorded_points.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "track/track_file.h"
@@ -21,14 +22,6 @@ struct Record {
   TrackInstant instant;
   RecordedGroundPoint point;
 };
-
-RecordedGroundPoint Recorded(double lat, double lon, double height) {
-  RecordedGroundPoint point;
-  EXPECT_TRUE(ToSixDecimals(lat, point.latitude));
-  EXPECT_TRUE(ToSixDecimals(lon, point.longitude));
-  EXPECT_TRUE(ToSixDecimals(height, point.heightKm));
-  return point;
-}
 
 TEST(LoadedTrackPointTest, ThePointLoadTrackGivesAfterTheTextAndConvDat) {
   SourceTrackTitle title;

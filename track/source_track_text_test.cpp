@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recorded_points.h"
 #include "tests/support/recording_job_host.h"
 #include "tests/support/temp_folder.h"
 #include "track/conv_dat_writer.h"
@@ -100,14 +101,6 @@ TEST(SixDecimalsTest, CorrectlyRoundedHalvesToEvenSignOnlyBeforeANonZero) {
     if (!ToSixDecimals(magnitude, ignored)) continue;
     ASSERT_EQ(MillionthsOfText(magnitude), ignored.millionths) << magnitude;
   }
-}
-
-RecordedGroundPoint Recorded(double latitude, double longitude, double heightKm) {
-  RecordedGroundPoint point;
-  EXPECT_TRUE(ToSixDecimals(latitude, point.latitude));
-  EXPECT_TRUE(ToSixDecimals(longitude, point.longitude));
-  EXPECT_TRUE(ToSixDecimals(heightKm, point.heightKm));
-  return point;
 }
 
 // Points of every kind the numbers take: tiny negatives, fourth decimals followed by nines,
