@@ -6,11 +6,13 @@ Checks that lintian finds no error; that the package holds the programs in /usr/
 entry and the icons where the desktop finds them, the manual pages in English and Russian where
 man finds them (compressed with gzip -9n), the copyright file, the changelog of this version and
 the English message catalogue; and that its dependencies are declared. Then the unpacked
-velmora-cli prints its help, in Russian and under an English locale in English, and the
-unpacked window, started on the offscreen platform in a fresh home folder from a folder it may not
-write (as /usr/bin is), makes ~/Velmora for the user alone, works there, and closes on SIGTERM as
-by its close button, saving its settings there. As root the window runs as the user nobody, since
-root may write every folder. Exits 0 when every check passes, 1 with the failed check otherwise.
+velmora-cli prints its help, in Russian and under an English locale in English, each command that
+its help lists in a language has its entry in the COMMANDS section of that language's manual
+page, and the unpacked window, started on the offscreen platform in a fresh home folder from a
+folder it may not write (as /usr/bin is), makes ~/Velmora for the user alone, works there, and
+closes on SIGTERM as by its close button, saving its settings there. As root the window runs as
+the user nobody, since root may write every folder. Exits 0 when every check passes, 1 with the
+failed check otherwise.
 """
 
 import argparse
@@ -18,6 +20,7 @@ import ctypes
 import gzip
 import os
 import pwd
+import re
 import signal
 import stat
 import subprocess
@@ -133,6 +136,65 @@ def check_manual_pages(tree, programs):
                   f"{path} renders with: {shown.stderr}")
 
 
+# The heading of the command list in velmora-cli's help, and of the COMMANDS section of its
+# manual page, in each language.
+HELP_COMMANDS = {"en": "Commands:", "ru": "Команды:"}
+MANUAL_COMMANDS = {"en": ("man1", "COMMANDS"), "ru": ("ru/man1", "КОМАНДЫ")}
+
+
+def help_commands(text, heading):
+    """The commands the help lists: the first word of each entry of the block under its heading
+    (an entry is indented by two blanks, a continuation line by more)."""
+    lines = text.splitlines()
+    check(heading in lines, f"the help has no line {heading!r}: {text!r}")
+    commands = []
+    for line in lines[lines.index(heading) + 1:]:
+        if not line.strip():
+            break
+        entry = re.match(r"  ([a-z][a-z-]*)", line)
+        if entry:
+            commands.append(entry.group(1))
+    check(commands, f"no command under {heading!r} in the help: {text!r}")
+    return commands
+
+
+def manual_commands(source, heading):
+    """The first word of the tag of each entry (.TP) of the manual page's section `heading`."""
+    lines = source.splitlines()
+    start = next((number for number, line in enumerate(lines)
+                  if line.startswith(".SH") and line[3:].strip().strip('"') == heading), None)
+    check(start is not None, f"the manual page has no section {heading}")
+    end = next((number for number in range(start + 1, len(lines))
+                if lines[number].startswith(".SH")), len(lines))
+    section = lines[start + 1:end]
+    commands = set()
+    for macro, tag in zip(section, section[1:]):
+        if macro.strip() == ".TP":
+            words = re.sub(r"\\f[BIRP]|\"", " ", tag).split()
+            if words[:1] and words[0].startswith("."):
+                words = words[1:]  # the font macro of the tag
+            if words:
+                commands.add(words[0].replace("\\-", "-"))
+    return commands
+
+
+def check_manual_lists_commands(tree, scratch):
+    """Each command that velmora-cli --help lists in a language has its entry in the COMMANDS
+    section of that language's manual page."""
+    for language, heading in HELP_COMMANDS.items():
+        helped = run([os.path.join(tree, BIN, "velmora-cli"), "--lang", language, "--help"],
+                     cwd=scratch, env={**os.environ, "LC_ALL": "C.UTF-8", "LANGUAGE": ""})
+        check(helped.returncode == 0, f"velmora-cli --lang {language} --help: {helped.stderr}")
+        folder, section = MANUAL_COMMANDS[language]
+        with gzip.open(os.path.join(tree, MAN, folder, "velmora-cli.1.gz"), "rt",
+                       encoding="utf-8") as page:
+            documented = manual_commands(page.read(), section)
+        missing = [name for name in help_commands(helped.stdout, heading)
+                   if name not in documented]
+        check(not missing, f"the {language} manual page of velmora-cli has no entry in {section} "
+                           f"for {', '.join(missing)}, which velmora-cli --help lists")
+
+
 def check_cli_help(tree, scratch):
     helped = subprocess.run([os.path.join(tree, BIN, "velmora-cli"), "--help"],
                             capture_output=True, cwd=scratch, check=False,
@@ -230,6 +292,7 @@ def main():
         programs = check_files(tree, version, arguments.window)
         check_manual_pages(tree, programs)
         check_cli_help(tree, scratch)
+        check_manual_lists_commands(tree, scratch)
         if arguments.window:
             check_window(tree, scratch)
     print(f"package {os.path.basename(package)}: lintian finds no error, unpacked, "
