@@ -203,10 +203,10 @@ TEST(TleReader, MessagesComeInTheChosenLanguage) {
   EnglishTexts english;
   const ElementSetsRead read = Parse(text);
   ASSERT_EQ(read.faults.size(), 2u);
-  EXPECT_EQ(read.faults[0], "File t.tle, line 2: checksum «4», but columns 1-68 give 7");
+  EXPECT_EQ(read.faults[0], "File t.tle, line 2: checksum \"4\", but columns 1-68 give 7");
   EXPECT_EQ(read.faults[1],
-            "File t.tle, line 6: field «inclination» (columns 9-16) «180.0001»: must be from 0 "
-            "to 180");
+            "File t.tle, line 6: field \"inclination\" (columns 9-16) \"180.0001\": must be "
+            "from 0 to 180");
 }
 
 TEST(TleReader, TestOptionsPassOverTheChecksumAndTheTextAfterColumn69) {
