@@ -1,6 +1,8 @@
 // The main window's wiring: the load and unload of the program's state under the folder's lock,
 // the handling of the setting boxes and the lists, and the three commands. Its layout
 // (main_window_layout.cpp) and the guard of a running job (main_window_job_guard.h) are apart.
+// The wiring stays one unit: every handler reads and changes the same window state (the settings,
+// the tables, the lock, the folder watch), and splitting it would hand that state across files.
 #include "app/main_window.h"
 
 #include <QCloseEvent>

@@ -6,6 +6,8 @@
 // Two lines compare the jobs with what bounds them: the floor (the conversion's output written
 // durably with nothing else to do, run after each conversion) and the search as the first job
 // of a fresh process (both measured in a child process, see child_runs.h).
+// One unit, as one program: each line is a short measurement over the same generated folder and
+// the same median and memory helpers, read top to bottom in the order the lines are printed.
 #include <stdlib.h>
 #include <sys/resource.h>
 

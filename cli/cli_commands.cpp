@@ -37,9 +37,6 @@
 namespace velmora {
 namespace {
 
-// The search's own message for a folder without conv.dat.
-constexpr const char* kNotConverted = TrMark("Файл не сконвертирован");
-
 // The status text on standard error, for a job that refused or failed.
 int Refused(const CommandContext& context, const CliJobHost& host) {
   context.progress.Finish();
@@ -55,11 +52,7 @@ int Failed(const CommandContext& context, const std::string& message) {
 
 // Loads the folder's conv.dat as the window's search does, with its messages.
 bool LoadFolderTrack(const ProgramFolder& folder, TrackTable& track, CliJobHost& host) {
-  if (!FileExists(folder.File(kTrackFileName))) {
-    host.ShowStatus(Tr(kNotConverted), true);
-    return false;
-  }
-  return LoadTrack(folder, track, host) == LoadOutcome::kLoaded;
+  return LoadSearchTrack(folder, track, host) == SearchOutcome::kSearched;
 }
 
 // The command's settings from tervane.ini and the options; false, with the message shown, when

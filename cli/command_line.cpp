@@ -1,5 +1,7 @@
 // The command line: the words are first taken apart into the command, the options with their
 // values and the other arguments; then each option is checked against the command and read.
+// It stays one unit because the table of options, which command takes which, and the readers of
+// their values are one grammar: split apart, a new option would have to be added in three files.
 #include "cli/command_line.h"
 
 #include <string_view>

@@ -1,5 +1,7 @@
 // The deep-space terms of the SGP4/SDP4 model: lunar-solar secular rates and periodics, and the
 // 12- and 24-hour geopotential resonances. The constants are the model's own, as published.
+// One unit, as the model describes one deep-space step: the set-up's coefficients feed the secular
+// rates, the periodics and the resonance integrator directly, and they share all their constants.
 #include "orbit/deep_space.h"
 
 #include <cmath>

@@ -1,4 +1,6 @@
 // Two-line element sets: the lines grouped into sets, and each set taken apart by its columns.
+// One unit: the grouping of lines and the column reader share the column table and the messages
+// that name a set's line, and neither has a caller of its own.
 #include "orbit/tle_reader.h"
 
 #include <string>

@@ -79,8 +79,7 @@ std::string PassDistanceText(double angleDegrees) {
   return FormatNumber(DegreesToKm(angleDegrees), "0.00");
 }
 
-SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
-                         PassTable& passes, JobHost& host) {
+SearchOutcome LoadSearchTrack(const ProgramFolder& folder, TrackTable& track, JobHost& host) {
   if (!FileExists(folder.File(kTrackFileName))) {
     host.ShowStatus(Tr("Файл не сконвертирован"), true);
     return SearchOutcome::kNotConverted;
@@ -89,15 +88,24 @@ SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, Tra
     case LoadOutcome::kLoaded:
       break;
     case LoadOutcome::kMissing:
-      // Gone since the test above: the table is as it was, and so are the passes found in it.
+      // Gone since the test above: the table is as it was.
       return SearchOutcome::kTrackGone;
     case LoadOutcome::kFailed:
-      // The table now holds a part of the file: no pass of the last search may be exported
-      // against it.
-      passes.Clear();
-      host.ShowPassLines({});
       return SearchOutcome::kTrackFailed;
   }
+  return SearchOutcome::kSearched;
+}
+
+SearchOutcome FindPasses(const ProgramFolder& folder, AppSettings& settings, TrackTable& track,
+                         PassTable& passes, JobHost& host) {
+  const SearchOutcome loaded = LoadSearchTrack(folder, track, host);
+  if (loaded == SearchOutcome::kTrackFailed) {
+    // The table now holds a part of the file: no pass of the last search may be exported
+    // against it.
+    passes.Clear();
+    host.ShowPassLines({});
+  }
+  if (loaded != SearchOutcome::kSearched) return loaded;
   host.ShowStatus(
       FillIn(Tr("Количество записей={count}"), {{"count", NumberText(track.TrackCount())}}), true);
 

@@ -64,6 +64,11 @@ enum class SearchOutcome {
   kTrackFailed,   // conv.dat could not be read whole: the table and the list emptied
 };
 
+// The first step of every search of the folder's conv.dat: loads it into `track`. Gives kSearched
+// when the track is loaded and ready to be searched; otherwise why not ("Файл не сконвертирован"
+// shown for a folder without conv.dat).
+SearchOutcome LoadSearchTrack(const ProgramFolder& folder, TrackTable& track, JobHost& host);
+
 // Loads conv.dat from the program folder into `track`, finds the passes of the settings' station
 // into `passes` (through FindStationPasses, the one search of a station) and shows them through
 // the host. A MaxDist of 0 becomes 10 (and the host's distance box shows "10").

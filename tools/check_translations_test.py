@@ -8,9 +8,10 @@ import tempfile
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-SPEC = importlib.util.spec_from_file_location("check_translations", HERE / "check-translations.py")
-check = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(check)
+CHECKER_SOURCE = importlib.util.spec_from_file_location(
+    "check_translations", HERE / "check-translations.py")
+check = importlib.util.module_from_spec(CHECKER_SOURCE)
+CHECKER_SOURCE.loader.exec_module(check)
 
 HEADER = ('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
           '"Language: en\\n"\n\n')
